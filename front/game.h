@@ -1,0 +1,47 @@
+// The top-level game object shared by the input thread (command interpreter)
+// and the main thread (play loop).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <istream>
+#include <mutex>
+#include <string>
+
+#include "board/position.h"
+
+inline constexpr const char* VERSION = "1.31";
+
+class Game {
+public:
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Starts the input thread on readCommands and runs the play loop here.
+    void run();
+
+    // Command interpreter (input thread).
+    void readCommands(std::istream& in);
+    void interruptSearch();
+    void resumeAfterCommand();
+    void editPosition(std::istream& in);
+    void enterUserMove(const std::string& text);
+    void listLegalMoves();
+    void printHelp();
+    void runEpdTest(const std::string& fileName);
+    void disablePondering();
+
+    // Play loop (main thread).
+    void playLoop();
+
+    std::atomic<uint8_t> searchWasRunning{0};
+    std::atomic<uint8_t> running{1};
+    Position* position;
+    // Held while the engine's move is made on the game position and while the
+    // console reports read it during a search.
+    std::mutex boardMutex;
+};
+
+extern Game* theGame;

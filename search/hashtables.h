@@ -1,0 +1,56 @@
+// The engine's hashing resources: the random key table, the transposition
+// table with its stale marks, and the pawn-structure table. One object per
+// program, reached through theHashTables.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class Position;
+
+struct TtEntry {
+    uint32_t key;
+    int16_t value;
+    int8_t remainingDepth;
+    uint8_t searchSide;
+    uint8_t sideToMove;
+    uint32_t boundType;  // 0 exact, 1 upper bound, 2 lower bound, 3 null move failed low
+    uint8_t castleWhiteShort, castleWhiteLong, castleBlackShort, castleBlackLong;
+    uint8_t epSquare;
+    uint8_t moveFrom, moveTo;
+};
+
+struct PawnEntry {
+    int16_t score;
+    uint8_t whiteFiles;
+    uint8_t blackFiles;
+    uint32_t key;
+};
+
+enum : uint32_t { BOUND_EXACT = 0, BOUND_UPPER = 1, BOUND_LOWER = 2, BOUND_NULL_FAILED = 3 };
+
+class HashTables {
+public:
+    // mask = number of slots minus one. Prints the table sizes.
+    explicit HashTables(uint32_t mask);
+
+    void clear();
+    void markAllStale();
+    void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide,
+               uint8_t moveFrom, uint8_t moveTo, uint32_t boundType);
+    const TtEntry* probe(const Position& pos, uint8_t searchSide);
+    const PawnEntry* probePawn(uint32_t key) const;
+    void storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles);
+
+    uint32_t zobrist[120][14];
+    std::unique_ptr<TtEntry[]> entries;
+    std::unique_ptr<PawnEntry[]> pawnEntries;
+    std::unique_ptr<uint8_t[]> stale;
+    uint32_t mask = 0;
+
+private:
+    bool allocate(uint32_t slots);
+    void generateKeys();
+};
+
+extern HashTables* theHashTables;
