@@ -68,9 +68,8 @@ void Position::printBoard() const {
     text += "Material: " + std::to_string(material) + "\n";
     std::string why;
     if (isPlayablePosition(*this, &why)) {
-        // TODO(eval): use the evaluation that leaves the shared pawn table alone
-        // once it is available; a search may be running on the main thread.
-        text += "Eval: " + std::to_string(evaluate(-30000, 30000)) + "\n";
+        // A search may be running: this evaluation leaves the shared pawn table alone.
+        text += "Eval: " + std::to_string(evaluateForDisplay()) + "\n";
     } else {
         text += "Eval: none (" + why + ")\n";
     }

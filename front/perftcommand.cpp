@@ -2,10 +2,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "board/move.h"
 #include "board/perft.h"
 #include "front/output.h"
 #include "front/sanity.h"
@@ -39,16 +37,11 @@ void runPerftCommand(Position& pos, int depth) {
 
 void runDivideCommand(Position& pos, int depth) {
     if (refuseUnplayable(pos)) return;
-    std::unique_ptr<MoveList> list(pos.legalMoves(0));
     uint64_t total = 0;
     std::string text;
-    while (Move* raw = list->pop()) {
-        std::unique_ptr<Move> m(raw);
-        pos.makeMove(m.get());
-        const uint64_t count = leaves(pos, depth - 1);
-        pos.unmakeMove(m.get());
+    for (const auto& [move, count] : divide(pos, depth)) {
         total += count;
-        text += m->toText() + " " + std::to_string(count) + "\n";
+        text += move + " " + std::to_string(count) + "\n";
     }
     text += "Total: " + std::to_string(total) + "\n";
     sendText(text);
