@@ -169,12 +169,23 @@ int EpdReader::findText(const std::string& text, int start, const std::string& p
     return found == std::string::npos ? -1 : static_cast<int>(found);
 }
 
-// The text after the keyword and one separator, up to the first ';'.
+// The text of an operation: after its keyword and one separator, up to the
+// first ';'. The keyword counts where an operation can begin (at the start,
+// or after a blank or a ';') and is followed by a blank, so that "id" inside
+// a comment or "bm" inside an id is not taken for the operation.
 std::optional<std::string> EpdReader::operationText(const char* keyword, bool dropQuotes) const {
-    const int at = findText(ops, 0, keyword);
+    const std::string key = keyword;
+    int at = findText(ops, 0, key);
+    while (at >= 0) {
+        const std::size_t end = static_cast<std::size_t>(at) + key.size();
+        const bool starts = at == 0 || ops[at - 1] == ' ' || ops[at - 1] == '\t' || ops[at - 1] == ';';
+        const bool separated = end < ops.size() && (ops[end] == ' ' || ops[end] == '\t');
+        if (starts && separated) break;
+        at = findText(ops, at + 1, key);
+    }
     if (at < 0) return std::nullopt;
     std::string text;
-    for (std::size_t i = static_cast<std::size_t>(at) + 3; i < ops.size() && ops[i] != ';'; ++i)
+    for (std::size_t i = static_cast<std::size_t>(at) + key.size() + 1; i < ops.size() && ops[i] != ';'; ++i)
         if (!dropQuotes || ops[i] != '"') text.push_back(ops[i]);
     return text;
 }
