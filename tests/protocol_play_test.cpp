@@ -64,11 +64,20 @@ TEST_F(PlayProtocolTest, DISABLED_MateIsAnnouncedRightAfterTheMove) {
 
 TEST_F(PlayProtocolTest, DISABLED_NoLegalMoveIsAnnouncedWithoutAMove) {
     TempFile mated("mated.fen", "4k3/8/8/8/8/8/5PPP/3r2K1 w - - 0 1\n");
+    // The play loop answers after the interpreter has gone on reading.
+    auto announced = [&](const std::string& result) {
+        const auto lines = engine.readUntil(result);
+        ASSERT_TRUE(lines) << ::testing::PrintToString(engine.lastLines());
+        for (const auto& l : *lines) EXPECT_FALSE(isMove(l)) << l;
+    };
     load(mated);
-    EXPECT_EQ(exchange({"sd 3", "go"}), Lines{"0-1 {Black mates}"});
+    engine.send("sd 3");
+    engine.send("go");
+    announced("0-1 {Black mates}");
     TempFile stalemate("stalemate.fen", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\n");
     load(stalemate);
-    EXPECT_EQ(exchange({"go"}), Lines{"1/2-1/2 {Stalemate}"});
+    engine.send("go");
+    announced("1/2-1/2 {Stalemate}");
 }
 
 // "undo" after the engine's answer gives the engine the move again, and it
