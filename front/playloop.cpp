@@ -1,20 +1,10 @@
-// Minimal interpreter and play loop used until the full command set lands:
-// reads words until "quit" or the end of input.
+// Stand-in play loop until the search lands: it takes every request to think
+// and hands the game straight back without a move.
 #include <chrono>
-#include <iostream>
-#include <string>
 #include <thread>
 
 #include "front/game.h"
 #include "search/searchstate.h"
-
-void Game::readCommands(std::istream& in) {
-    std::string word;
-    while (in >> word && word != "quit") {
-    }
-    running = 0;
-    theSearchState->quit = 1;
-}
 
 void Game::playLoop() {
     while (running) {
@@ -24,4 +14,4 @@ void Game::playLoop() {
     }
 }
 
-void Game::printHelp() {}
+void Game::runBench() {}
