@@ -23,8 +23,8 @@ void keepLegal(Position& pos, MoveList* from, MoveList* to) {
 }  // namespace
 
 MoveList* Position::legalMoves(int ply) {
-    MoveList* captures = generateCaptures(ply);
-    MoveList* quiet = generateNonCaptures(ply);
+    MoveList* captures = generateCaptures(ply, false);
+    MoveList* quiet = generateNonCaptures(ply, false);
     MoveList* result = new MoveList;
     keepLegal(*this, quiet, result);
     keepLegal(*this, captures, result);
@@ -33,7 +33,7 @@ MoveList* Position::legalMoves(int ply) {
     return result;
 }
 
-MoveList* Position::listEscapes(int ply) {
+MoveList* Position::listEscapes(int) {
     MoveList* list = new MoveList;
     if (sideToMove != 1) return list;
     const int k = whiteKingSquare;
@@ -48,7 +48,7 @@ MoveList* Position::listEscapes(int ply) {
     for (Bitboard targets = kingAttacks[k] & ~whiteOccupancy; targets;) {
         const int t = firstBit(targets);
         targets &= clearMask[t];
-        if (!isAttacked(1, t)) list->addScored(new Move(k, t, 0, 0, WKING), ply, *this);
+        if (!isAttacked(1, t)) list->push(new Move(k, t, 0, 0, WKING));
     }
     whiteKing = kingBoard;
     whiteOccupancy |= squareMask[k];
@@ -70,11 +70,11 @@ MoveList* Position::listEscapes(int ply) {
     }
 
     if (c != 0 && rankOf[c] >= 3) {
-        if (fileOf[c] != 1 && (whitePawns & squareMask[c - 9])) list->addScored(new Move(c - 9, c, 0, 0, WPAWN), ply, *this);
-        if (fileOf[c] != 8 && (whitePawns & squareMask[c - 7])) list->addScored(new Move(c - 7, c, 0, 0, WPAWN), ply, *this);
+        if (fileOf[c] != 1 && (whitePawns & squareMask[c - 9])) list->push(new Move(c - 9, c, 0, 0, WPAWN));
+        if (fileOf[c] != 8 && (whitePawns & squareMask[c - 7])) list->push(new Move(c - 7, c, 0, 0, WPAWN));
         if (c == epSquare && c <= 56) {
-            if (fileOf[c] != 1 && (whitePawns & squareMask[c - 1])) list->addScored(new Move(c - 1, c + 8, 0, c, WPAWN), ply, *this);
-            if (fileOf[c] != 8 && (whitePawns & squareMask[c + 1])) list->addScored(new Move(c + 1, c + 8, 0, c, WPAWN), ply, *this);
+            if (fileOf[c] != 1 && (whitePawns & squareMask[c - 1])) list->push(new Move(c - 1, c + 8, 0, c, WPAWN));
+            if (fileOf[c] != 8 && (whitePawns & squareMask[c + 1])) list->push(new Move(c + 1, c + 8, 0, c, WPAWN));
         }
     }
     while (!list->isEmpty()) {

@@ -13,14 +13,17 @@ constexpr Side WHITE_SIDE{WKING, WQUEEN, WROOK, WKNIGHT, WBISHOP, WPAWN};
 constexpr Side BLACK_SIDE{BKING, BQUEEN, BROOK, BKNIGHT, BBISHOP, BPAWN};
 }  // namespace
 
-MoveList* Position::generateCaptures(int ply) const {
+MoveList* Position::generateCaptures(int ply, bool scored) const {
     MoveList* list = new MoveList;
     const bool white = sideToMove == 1;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard enemy = white ? blackOccupancy : whiteOccupancy;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     auto add = [&](int f, int t, int promo, int ep, int piece) {
-        list->addScored(new Move(f, t, promo, ep, piece), ply, *this);
+        if (scored)
+            list->addScored(new Move(f, t, promo, ep, piece), ply, *this);
+        else
+            list->push(new Move(f, t, promo, ep, piece));
     };
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
@@ -112,14 +115,17 @@ MoveList* Position::generateCaptures(int ply) const {
     return list;
 }
 
-MoveList* Position::generateNonCaptures(int ply) const {
+MoveList* Position::generateNonCaptures(int ply, bool scored) const {
     MoveList* list = new MoveList;
     const bool white = sideToMove == 1;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     const Bitboard empty = ~occupied;
     auto add = [&](int f, int t, int promo, int piece) {
-        list->addScored(new Move(f, t, promo, 0, piece), ply, *this);
+        if (scored)
+            list->addScored(new Move(f, t, promo, 0, piece), ply, *this);
+        else
+            list->push(new Move(f, t, promo, 0, piece));
     };
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {

@@ -21,10 +21,10 @@ uint64_t countList(Position& pos, MoveList* list, int depth) {
 
 uint64_t perft(Position& pos, int depth) {
     if (depth <= 0) return 1;
-    MoveList* captures = pos.generateCaptures(0);
+    MoveList* captures = pos.generateCaptures(0, false);
     uint64_t n = countList(pos, captures, depth);
     delete captures;
-    MoveList* quiet = pos.generateNonCaptures(0);
+    MoveList* quiet = pos.generateNonCaptures(0, false);
     n += countList(pos, quiet, depth);
     delete quiet;
     return n;

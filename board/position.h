@@ -47,9 +47,12 @@ public:
     bool isAttacked(uint8_t c, int s) const;
     Bitboard attackersOf(uint8_t c, int s) const;
 
-    // Pseudo-legal generation; the caller owns the new list.
-    MoveList* generateCaptures(int ply) const;
-    MoveList* generateNonCaptures(int ply) const;
+    // Pseudo-legal generation; the caller owns the new list. The search has
+    // each move scored for ordering as it is added; the front end's lists
+    // (legal moves, perft) need no scores and so never read the search's
+    // ordering tables, which the search thread may be writing.
+    MoveList* generateCaptures(int ply, bool scored = true) const;
+    MoveList* generateNonCaptures(int ply, bool scored = true) const;
     // Legal moves of the side to move; the caller owns the new list.
     MoveList* legalMoves(int ply);
     // The check diagnostic behind "escapes"; returns an emptied list.

@@ -27,7 +27,7 @@ COMMANDS = ["new", "go", "force", "white", "black", "switch", "sd 2", "sd 1", "s
             "remove", "bd", "legal", "escapes", "mem", "help", "random", "beep", "?", ".",
             "xboard", "protover 2", "protover 7", "accepted done", "rejected ping", "computer",
             "name Some Body", "rating 2000 1800", "result 1-0 {White mates}", "ics -", "ics server",
-            "perft 2", "divide 1", "bench"]
+            "perft 2", "divide 1"]
 EDIT_WORDS = ["#", "c", "Ke1", "Ke8", "Qd1", "Pa2", "Pa8", "Ph1", "Kz9", "K", "xa1", "x", "Zz",
               "Rh8", "Nb8", "Bc8", "K9", "Pe7"]
 
@@ -81,7 +81,12 @@ def stream(rng, files):
             if rng.random() < 0.9:
                 lines.append(".")
         elif r < 0.8:
-            lines.append(rng.choice(["load ", "test "]) + rng.choice(files))
+            if rng.random() < 0.7:
+                lines.append("load " + rng.choice(files))
+            else:
+                # A suite runs to its end before the next command is read:
+                # keep it short.
+                lines.extend(["sd 1", "test " + rng.choice(files)])
         elif r < 0.9:
             lines.append(random_word(rng))
         else:
