@@ -1,0 +1,204 @@
+// Fuzz target: arbitrary file contents through the FEN/EPD reader, and every
+// position it reads through what a user can do with it: the playability
+// check, the legal moves, a shallow perft, the evaluation, the check
+// diagnostic, the result test, and the record's best moves typed as moves.
+//
+// The bytes are written to one file reached under three names, so that the
+// reader takes them as FEN, as EPD and as a file of another type.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/move.h"
+#include "board/perft.h"
+#include "front/epdreader.h"
+#include "front/game.h"
+#include "front/sanity.h"
+#include "search/searchstate.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+// Records walked per file type; the rest of a long file is left unread.
+constexpr int MAX_RECORDS = 24;
+
+struct Paths {
+    std::string fen, epd, other;
+};
+
+const Paths& paths() {
+    static const Paths p = [] {
+        Paths q{fuzz::fileIn("input.fen"), fuzz::fileIn("input.epd"), fuzz::fileIn("input.txt")};
+        fuzz::writeFile(q.fen, "", 0);
+        if (symlink(q.fen.c_str(), q.epd.c_str()) != 0 || symlink(q.fen.c_str(), q.other.c_str()) != 0) {
+            std::perror("symlink");
+            std::abort();
+        }
+        return q;
+    }();
+    return p;
+}
+
+bool isPieceCode(int p) { return p == EMPTY || isWhitePiece(p) || isBlackPiece(p); }
+
+// Whatever a read left behind, the fields hold values the loader can use.
+void checkFields(const EpdReader& r) {
+    for (int s = 1; s <= 64; ++s) fuzz::check(isPieceCode(r.pieceOn(s)), "pieceOn gives a piece code");
+    const int ep = r.epSquare();
+    fuzz::check(ep == 0 || (ep >= 25 && ep <= 40), "en-passant square is on the fourth or fifth rank");
+    fuzz::check(r.sideToMove() <= 1, "side to move is 0 or 1");
+    fuzz::check(r.castleWhiteShort() <= 1 && r.castleWhiteLong() <= 1 && r.castleBlackShort() <= 1 &&
+                    r.castleBlackLong() <= 1,
+                "castling flags are 0 or 1");
+    fuzz::check(r.halfmoveClock() >= 0, "half-move clock is not negative");
+    if (const auto best = r.bestMoves()) fuzz::check(best->find(';') == std::string::npos, "bm stops at ';'");
+    if (const auto id = r.id()) {
+        fuzz::check(id->find(';') == std::string::npos, "id stops at ';'");
+        fuzz::check(id->find('"') == std::string::npos, "id drops its quotes");
+    }
+}
+
+// The record becomes the game position, as the "load" command does it.
+void setUp(const EpdReader& r, Position& pos) {
+    pos.clearBoard();
+    for (int s = 1; s <= 64; ++s) pos.setSquare(s, r.pieceOn(s));
+    pos.sideToMove = r.sideToMove();
+    pos.castleWhiteLong = r.castleWhiteLong();
+    pos.castleWhiteShort = r.castleWhiteShort();
+    pos.castleBlackLong = r.castleBlackLong();
+    pos.castleBlackShort = r.castleBlackShort();
+    pos.halfmoveClock = r.halfmoveClock();
+    pos.epSquare = r.epSquare();
+    pos.computeHashKeys();
+    pos.recomputeDerivedState();
+    dropStaleEnPassant(pos);
+    SearchState& s = *theSearchState;
+    s.repCount = 0;
+    delete s.gameMoves;
+    s.gameMoves = new MoveList;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!w.empty()) out.push_back(w);
+            w.clear();
+        } else {
+            w.push_back(c);
+        }
+    }
+    if (!w.empty()) out.push_back(w);
+    return out;
+}
+
+// Everything a user can run on the loaded position.
+void examine(Position& pos, const std::optional<std::string>& best) {
+    fuzz::checkBookkeeping(pos);
+    std::string why;
+    if (!isPlayablePosition(pos, &why)) {
+        fuzz::check(!why.empty(), "an unplayable position has a reason");
+        return;
+    }
+    const fuzz::BoardState before(pos);
+
+    std::unique_ptr<MoveList> legal(pos.legalMoves(0));
+    fuzz::check(fuzz::BoardState(pos) == before, "legalMoves leaves the position as it was");
+    int count = 0;
+    for (MoveNode* n = legal->head; n; n = n->next) {
+        Move* m = n->move;
+        const std::string text = m->toText();
+        fuzz::check(text.size() == 4 || text.size() == 5, "a legal move has a coordinate text");
+        pos.makeMove(m);
+        fuzz::checkBookkeeping(pos);
+        pos.unmakeMove(m);
+        fuzz::check(fuzz::BoardState(pos) == before, "unmakeMove restores the position");
+        ++count;
+    }
+    fuzz::check(count == legal->size(), "the list counts its moves");
+    fuzz::check(perft(pos, 1) == static_cast<uint64_t>(count), "perft 1 counts the legal moves");
+    perft(pos, 2);
+    fuzz::check(fuzz::BoardState(pos) == before, "perft leaves the position as it was");
+
+    // The pawn table is keyed by the pawns alone, so it may hold a score of
+    // another phase; with this key's slot emptied, the table-backed
+    // evaluation agrees with the one computed afresh, also once cached.
+    PawnEntry& slot = theHashTables->pawnEntries[pos.pawnHashKey & theHashTables->mask];
+    slot.key = ~pos.pawnHashKey;
+    const int16_t fresh = pos.evaluateForDisplay();
+    fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the evaluation agrees with the fresh one");
+    fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the cached evaluation agrees with the fresh one");
+    delete pos.listEscapes(0);
+    fuzz::check(fuzz::BoardState(pos) == before, "listEscapes leaves the position as it was");
+    theSearchState->checkGameOver(legal.get(), pos);
+
+    // The best moves as the test runner tries them: typed, then taken back.
+    if (!best) return;
+    const std::vector<std::string> bm = words(*best);
+    for (std::size_t i = 0; i < bm.size() && i < 8; ++i) {
+        const int16_t played = theSearchState->gameMoves->size();
+        theGame->enterUserMove(bm[i]);
+        if (theSearchState->gameMoves->size() == played) continue;
+        fuzz::checkBookkeeping(pos);
+        fuzz::check(theSearchState->takeBack(pos), "a typed move can be taken back");
+        fuzz::check(fuzz::BoardState(pos) == before, "taking back a typed move restores the position");
+    }
+}
+
+void walkRecords(const std::string& path) {
+    std::string name = path;
+    EpdReader reader;
+    fuzz::check(reader.open(name), "the scratch file opens");
+    Position& pos = *theGame->position;
+    for (int n = 0; n < MAX_RECORDS && !reader.atEnd(); ++n) {
+        const bool read = reader.readPosition();
+        checkFields(reader);
+        if (!read) continue;
+        setUp(reader, pos);
+        examine(pos, reader.bestMoves());
+    }
+    if (reader.atEnd()) fuzz::check(!reader.readPosition(), "nothing is read at the end of the file");
+}
+
+void resetGame() {
+    Position& pos = *theGame->position;
+    pos.setInitialPosition();
+    pos.computeHashKeys();
+    pos.recomputeDerivedState();
+    SearchState& s = *theSearchState;
+    s.repCount = 0;
+    delete s.gameMoves;
+    s.gameMoves = new MoveList;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::makeHashTables();
+    theGame = new Game;
+    paths();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const Paths& p = paths();
+    fuzz::writeFile(p.fen, reinterpret_cast<const char*>(data), size);
+    for (const std::string* path : {&p.fen, &p.epd, &p.other}) {
+        resetGame();
+        walkRecords(*path);
+    }
+    // The "load" command itself, which reads the first record only.
+    for (const std::string* path : {&p.fen, &p.epd}) {
+        resetGame();
+        theSearchState->loadPosition(path->c_str(), *theGame->position);
+        fuzz::checkBookkeeping(*theGame->position);
+        isPlayablePosition(*theGame->position, nullptr);
+    }
+    return 0;
+}

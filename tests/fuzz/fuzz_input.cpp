@@ -1,0 +1,178 @@
+// Fuzz target: arbitrary typed input through the command interpreter, in
+// process and without the play loop: commands, moves in every notation, the
+// edit sub-mode, take-backs and loading a position file.
+//
+// Input: the command text, optionally followed by a NUL byte and the content
+// of the position file that "load" reads (a fixed record when there is none).
+//
+// Nothing may start a search, since no play loop runs to take the request:
+// the interpreter is put in force mode first, and the words that would leave
+// it or wait for a search are neutralised before the text is served (see
+// neutralise). The game is reset before each input, so runs do not depend
+// on each other.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "board/move.h"
+#include "front/game.h"
+#include "front/sanity.h"
+#include "front/words.h"
+#include "search/searchstate.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+// The deepest perft or divide served; deeper ones only cost time.
+constexpr int32_t MAX_PERFT_DEPTH = 2;
+
+constexpr const char* DEFAULT_FILE = "r3k2r/ppp1qppp/2n2n2/2bpP3/8/2N2N2/PPPQBPPP/R3K2R w KQkq d6 0 8\n";
+
+struct Paths {
+    std::string fen, epd, other, missing;
+};
+
+const Paths& paths() {
+    static const Paths p = [] {
+        Paths q{fuzz::fileIn("pos.fen"), fuzz::fileIn("pos.epd"), fuzz::fileIn("pos.txt"),
+                fuzz::scratchDirectory() + "/no-such-file"};
+        fuzz::writeFile(q.fen, "", 0);
+        if (symlink(q.fen.c_str(), q.epd.c_str()) != 0 || symlink(q.fen.c_str(), q.other.c_str()) != 0) {
+            std::perror("symlink");
+            std::abort();
+        }
+        return q;
+    }();
+    return p;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool endsWith(const std::string& word, const char* ext) {
+    std::string lower = word;
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string e = ext;
+    return lower.size() >= e.size() && lower.compare(lower.size() - e.size(), e.size(), e) == 0;
+}
+
+// The name after "load" points into the scratch directory: by its extension
+// at the fuzzed file read as FEN, EPD or another type; a name too short for
+// the reader stays short; any other at a file that does not exist.
+std::string fileName(const std::string& word) {
+    const Paths& p = paths();
+    if (endsWith(word, "fen")) return p.fen;
+    if (endsWith(word, "epd")) return p.epd;
+    if (endsWith(word, "txt")) return p.other;
+    if (word.size() < 3) return ".";
+    return p.missing;
+}
+
+// Rewrites the words (split as the interpreter splits them, blanks kept) so
+// that no search is ever requested:
+// - "go", "analyze", "test" and "bench" would hand the game to the play loop
+//   and wait for it; they become "force";
+// - "new", "white" and "black" leave force mode; "force" follows each;
+// - the word after "perft" or "divide" is held at a small depth;
+// - the word after "load" is a name in the scratch directory.
+// A word may be an argument rather than a command, or the other way round;
+// every rewritten form is harmless in either role (a file name served as a
+// command is an illegal move, "force" taken as a depth is 0).
+std::string neutralise(const std::string& text) {
+    std::string out = "force\n";
+    bool depthNext = false;
+    bool nameNext = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (isBlank(text[i])) {
+            out.push_back(text[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && !isBlank(text[end])) ++end;
+        const std::string word = text.substr(i, end - i);
+        i = end;
+
+        if (nameNext) out += fileName(word);
+        else if (word == "go" || word == "analyze" || word == "test" || word == "bench") out += "force";
+        else if (word == "new" || word == "white" || word == "black") out += word + " force";
+        else if (depthNext && wordToNumber(word) > MAX_PERFT_DEPTH) out += std::to_string(MAX_PERFT_DEPTH);
+        else out += word;
+        depthNext = word == "perft" || word == "divide";
+        nameNext = word == "load";
+    }
+    return out;
+}
+
+// After the input: the board's bookkeeping holds, the result test runs as
+// the play loop would run it, and every move of the game can be taken back.
+void checkGame(Game& game) {
+    Position& pos = *game.position;
+    SearchState& s = *theSearchState;
+    fuzz::check(s.thinkRequest == 0, "no search was requested");
+    fuzz::checkBookkeeping(pos);
+    if (isPlayablePosition(pos, nullptr)) {
+        std::unique_ptr<MoveList> legal(pos.legalMoves(0));
+        s.checkGameOver(legal.get(), pos);
+    }
+    for (int16_t left = s.gameMoves->size(); left > 0; --left) {
+        fuzz::check(s.takeBack(pos), "a recorded move can be taken back");
+        fuzz::checkBookkeeping(pos);
+    }
+    fuzz::check(!s.takeBack(pos), "nothing is left to take back");
+}
+
+// The game as it stands after start-up, restored before every input. One
+// Game serves every input: building a Position costs more than a run.
+Position* startPosition = nullptr;
+
+void resetGame(Game& game) {
+    SearchState& s = *theSearchState;
+    s.resetForNewGame(*game.position);
+    *game.position = *startPosition;
+    s.engineSide = 0;
+    s.fixedDepth = 31;
+    s.randomFlag = 0;
+    s.beepFlag = 1;
+    s.depth = 0;
+    s.timeMode = 0;
+    s.ponderAllowed = 1;
+    s.baseTime = initialClock;
+    s.clockRemaining = initialClock;
+    s.icsMode = 0;
+    s.stop = 0;
+    s.thinkRequest = 0;
+    std::fill(std::begin(s.repKeys), std::end(s.repKeys), 0u);
+    game.searchWasRunning = 0;
+    game.running = 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::makeHashTables();
+    paths();
+    theGame = new Game;
+    startPosition = new Position(*theGame->position);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const std::string input(bytes, size);
+    const std::size_t split = input.find('\0');
+    const std::string commands = input.substr(0, split);
+    if (split == std::string::npos) fuzz::writeFile(paths().fen, DEFAULT_FILE, std::char_traits<char>::length(DEFAULT_FILE));
+    else fuzz::writeFile(paths().fen, bytes + split + 1, size - split - 1);
+
+    resetGame(*theGame);
+    std::istringstream in(neutralise(commands));
+    theGame->readCommands(in);
+    checkGame(*theGame);
+    return 0;
+}
