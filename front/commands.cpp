@@ -291,9 +291,8 @@ void Game::readCommands(std::istream& in) {
     interruptSearch();
     theSearchState->quit = 1;
     // The main thread may destroy the game as soon as running drops, so this
-    // is the thread's last touch of it.
+    // is the thread's last touch of it; the thread ends at once.
     running = 0;
-    std::this_thread::sleep_for(10ms);
 }
 
 void Game::interruptSearch() {
