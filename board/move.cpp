@@ -3,7 +3,23 @@
 
 #include <new>
 
+// Under AddressSanitizer every block goes straight back to the heap, so that
+// a move used after it was deleted is reported instead of read from the list.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOLVANE_HEAP_BLOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOLVANE_HEAP_BLOCKS 1
+#endif
+#endif
+
 namespace {
+#ifdef TOLVANE_HEAP_BLOCKS
+constexpr bool heapBlocks = true;
+#else
+constexpr bool heapBlocks = false;
+#endif
+
 // A free list of fixed-size blocks for one thread. Blocks freed on a thread
 // join that thread's list; a thread's list is returned to the heap when the
 // thread ends.
@@ -18,6 +34,7 @@ public:
         }
     }
     void* take() {
+        if constexpr (heapBlocks) return ::operator new(Size);
         if (head) {
             Block* b = head;
             head = b->next;
@@ -26,6 +43,10 @@ public:
         return ::operator new(Size < sizeof(Block) ? sizeof(Block) : Size);
     }
     void give(void* p) noexcept {
+        if constexpr (heapBlocks) {
+            ::operator delete(p);
+            return;
+        }
         Block* b = static_cast<Block*>(p);
         b->next = head;
         head = b;
