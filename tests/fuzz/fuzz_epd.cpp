@@ -21,6 +21,7 @@
 #include "front/sanity.h"
 #include "search/searchstate.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/reference_moves.h"
 
 namespace {
 
@@ -123,7 +124,9 @@ void examine(Position& pos, const std::optional<std::string>& best) {
     }
     fuzz::check(count == legal->size(), "the list counts its moves");
     fuzz::check(perft(pos, 1) == static_cast<uint64_t>(count), "perft 1 counts the legal moves");
-    perft(pos, 2);
+    const fuzz::ReferenceBoard reference(pos);
+    fuzz::check(reference.perft(1) == static_cast<uint64_t>(count), "the legal moves match the reference");
+    fuzz::check(perft(pos, 2) == reference.perft(2), "perft 2 matches the reference");
     fuzz::check(fuzz::BoardState(pos) == before, "perft leaves the position as it was");
 
     // The pawn table is keyed by the pawns alone, so it may hold a score of
@@ -151,6 +154,22 @@ void examine(Position& pos, const std::optional<std::string>& best) {
     }
 }
 
+// The three readings of a file mostly give the same positions; each is
+// examined once per input.
+struct Examined {
+    fuzz::BoardState board;
+    std::optional<std::string> best;
+};
+std::vector<Examined> examined;
+
+bool firstTime(const Position& pos, const std::optional<std::string>& best) {
+    const fuzz::BoardState board(pos);
+    for (const Examined& e : examined)
+        if (e.board == board && e.best == best) return false;
+    examined.push_back({board, best});
+    return true;
+}
+
 void walkRecords(const std::string& path) {
     std::string name = path;
     EpdReader reader;
@@ -161,7 +180,9 @@ void walkRecords(const std::string& path) {
         checkFields(reader);
         if (!read) continue;
         setUp(reader, pos);
-        examine(pos, reader.bestMoves());
+        const std::optional<std::string> best = reader.bestMoves();
+        if (firstTime(pos, best)) examine(pos, best);
+        else fuzz::checkBookkeeping(pos);
     }
     if (reader.atEnd()) fuzz::check(!reader.readPosition(), "nothing is read at the end of the file");
 }
@@ -189,6 +210,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Paths& p = paths();
     fuzz::writeFile(p.fen, reinterpret_cast<const char*>(data), size);
+    examined.clear();
     for (const std::string* path : {&p.fen, &p.epd, &p.other}) {
         resetGame();
         walkRecords(*path);

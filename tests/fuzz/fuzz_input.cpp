@@ -20,11 +20,13 @@
 #include <string>
 
 #include "board/move.h"
+#include "board/perft.h"
 #include "front/game.h"
 #include "front/sanity.h"
 #include "front/words.h"
 #include "search/searchstate.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/fuzz/reference_moves.h"
 
 namespace {
 
@@ -118,6 +120,9 @@ void checkGame(Game& game) {
     fuzz::checkBookkeeping(pos);
     if (isPlayablePosition(pos, nullptr)) {
         std::unique_ptr<MoveList> legal(pos.legalMoves(0));
+        const fuzz::ReferenceBoard reference(pos);
+        fuzz::check(reference.perft(1) == static_cast<uint64_t>(legal->size()), "the legal moves match the reference");
+        fuzz::check(perft(pos, 2) == reference.perft(2), "perft 2 matches the reference");
         s.checkGameOver(legal.get(), pos);
     }
     for (int16_t left = s.gameMoves->size(); left > 0; --left) {
