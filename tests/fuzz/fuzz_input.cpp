@@ -2,8 +2,9 @@
 // process and without the play loop: commands, moves in every notation, the
 // edit sub-mode, take-backs and loading a position file.
 //
-// Input: the command text, optionally followed by a NUL byte and the content
+// Input: the command text, optionally followed by a line "%%" and the content
 // of the position file that "load" reads (a fixed record when there is none).
+// The command text may hold any byte, NUL included.
 //
 // Nothing may start a search, since no play loop runs to take the request:
 // the interpreter is put in force mode first, and the words that would leave
@@ -33,6 +34,8 @@ namespace {
 // The deepest perft or divide served; deeper ones only cost time.
 constexpr int32_t MAX_PERFT_DEPTH = 2;
 
+// Ends the command text; the file's content follows.
+constexpr const char* FILE_MARK = "\n%%\n";
 constexpr const char* DEFAULT_FILE = "r3k2r/ppp1qppp/2n2n2/2bpP3/8/2N2N2/PPPQBPPP/R3K2R w KQkq d6 0 8\n";
 
 struct Paths {
@@ -170,10 +173,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const char* bytes = reinterpret_cast<const char*>(data);
     const std::string input(bytes, size);
-    const std::size_t split = input.find('\0');
+    const std::size_t split = input.find(FILE_MARK);
     const std::string commands = input.substr(0, split);
-    if (split == std::string::npos) fuzz::writeFile(paths().fen, DEFAULT_FILE, std::char_traits<char>::length(DEFAULT_FILE));
-    else fuzz::writeFile(paths().fen, bytes + split + 1, size - split - 1);
+    if (split == std::string::npos) {
+        fuzz::writeFile(paths().fen, DEFAULT_FILE, std::char_traits<char>::length(DEFAULT_FILE));
+    } else {
+        const std::size_t start = split + std::char_traits<char>::length(FILE_MARK);
+        fuzz::writeFile(paths().fen, bytes + start, size - start);
+    }
 
     resetGame(*theGame);
     std::istringstream in(neutralise(commands));
