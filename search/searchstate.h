@@ -48,7 +48,9 @@ public:
     void toggleRandom() { randomFlag = randomFlag ? 0 : 1; }
     void toggleBeep() { beepFlag = beepFlag ? 0 : 1; }
 
-    // Game history.
+    // Game history. pushRepKey appends a game position's key; when the list
+    // nears its end the oldest keys give way, keeping room for a search line.
+    void pushRepKey(uint32_t key);
     void playUserMove(Move* m, Position& game);
     bool checkGameOver(MoveList* legal, Position& game);
     void playEngineMove(int16_t score, const Move& best, Position& game);

@@ -1,0 +1,204 @@
+// Placing men and making moves. makeMove updates every member incrementally
+// and writes into the move what unmakeMove needs to restore the position.
+#include "board/move.h"
+#include "board/position.h"
+#include "search/hashtables.h"
+
+void Position::setSquare(int s, int p) {
+    const Bitboard clear = clearMask[s];
+    if (p == EMPTY) {
+        if (whiteOccupancy & squareMask[s]) {
+            whiteOccupancy &= clear;
+            whiteKing &= clear; whiteQueens &= clear; whiteRooks &= clear;
+            whiteBishops &= clear; whitePawns &= clear; whiteKnights &= clear;
+            --pieceCount;
+            --whitePieceCount;
+        }
+        if (blackOccupancy & squareMask[s]) {
+            blackOccupancy &= clear;
+            blackKing &= clear; blackQueens &= clear; blackRooks &= clear;
+            blackBishops &= clear; blackPawns &= clear; blackKnights &= clear;
+            --pieceCount;
+            --blackPieceCount;
+        }
+        return;
+    }
+    if (isWhitePiece(p)) {
+        setSquare(s, EMPTY);
+        whiteOccupancy |= squareMask[s];
+        *pieceBoard(p) |= squareMask[s];
+        ++pieceCount;
+        ++whitePieceCount;
+        if (p == WKING) whiteKingSquare = static_cast<int8_t>(s);
+    } else if (isBlackPiece(p)) {
+        setSquare(s, EMPTY);
+        blackOccupancy |= squareMask[s];
+        *pieceBoard(p) |= squareMask[s];
+        ++pieceCount;
+        ++blackPieceCount;
+        if (p == BKING) blackKingSquare = static_cast<int8_t>(s);
+    }
+}
+
+void Position::makeMove(Move* m) {
+    const int f = m->from, t = m->to, p = m->piece;
+    const auto& z = theHashTables->zobrist;
+    int32_t* ownPawnsOnFile = isWhitePiece(p) ? whitePawnsOnFile : blackPawnsOnFile;
+
+    // Undo information.
+    m->savedCastleWhiteShort = castleWhiteShort;
+    m->savedCastleWhiteLong = castleWhiteLong;
+    m->savedCastleBlackShort = castleBlackShort;
+    m->savedCastleBlackLong = castleBlackLong;
+    m->savedHashKey = hashKey;
+    m->savedPawnHashKey = pawnHashKey;
+    m->savedEpSquare = epSquare;
+    m->savedHalfmoveClock = halfmoveClock;
+
+    hashKey ^= z[f][p] ^ z[t][p];
+    if (isPawn(p)) {
+        pawnHashKey ^= z[f][p] ^ z[t][p];
+        if (fileOf[f] != fileOf[t]) {
+            --ownPawnsOnFile[fileOf[f]];
+            ++ownPawnsOnFile[fileOf[t]];
+        }
+    }
+
+    // A right goes when its rook leaves or is taken on its corner.
+    if (castleWhiteShort && (f == 8 || t == 8) && pieceAt(8) == WROOK) castleWhiteShort = 0;
+    if (castleWhiteLong && (f == 1 || t == 1) && pieceAt(1) == WROOK) castleWhiteLong = 0;
+    if (castleBlackShort && (f == 64 || t == 64) && pieceAt(64) == BROOK) castleBlackShort = 0;
+    if (castleBlackLong && (f == 57 || t == 57) && pieceAt(57) == BROOK) castleBlackLong = 0;
+
+    // Castling moves the rook too; any king move from its home ends both rights.
+    if (f == 5 && p == WKING) {
+        if (t == 3) {
+            hashKey ^= z[4][WROOK] ^ z[1][WROOK];
+            setSquare(1, EMPTY);
+            setSquare(4, WROOK);
+        } else if (t == 7) {
+            hashKey ^= z[8][WROOK] ^ z[6][WROOK];
+            setSquare(8, EMPTY);
+            setSquare(6, WROOK);
+        }
+        castleWhiteShort = castleWhiteLong = 0;
+    }
+    if (f == 61 && p == BKING) {
+        if (t == 59) {
+            hashKey ^= z[60][BROOK] ^ z[57][BROOK];
+            setSquare(57, EMPTY);
+            setSquare(60, BROOK);
+        } else if (t == 63) {
+            hashKey ^= z[64][BROOK] ^ z[62][BROOK];
+            setSquare(64, EMPTY);
+            setSquare(62, BROOK);
+        }
+        castleBlackShort = castleBlackLong = 0;
+    }
+
+    ++halfmoveClock;
+
+    if (m->epCapture != 0) {
+        const int e = m->epCapture;
+        const int c = pieceAt(e);
+        m->captured = static_cast<int8_t>(c);
+        hashKey ^= z[e][c];
+        pawnHashKey ^= z[e][c];
+        setSquare(e, EMPTY);
+        material = static_cast<int16_t>(material - pieceValue[c]);
+        --(c == WPAWN ? whitePawnsOnFile : blackPawnsOnFile)[fileOf[e]];
+        halfmoveClock = 0;
+    } else {
+        const int x = pieceAt(t);
+        if (x != EMPTY) {
+            hashKey ^= z[t][x];
+            m->captured = static_cast<int8_t>(x);
+            material = static_cast<int16_t>(material - pieceValue[x]);
+            if (isPawn(x)) {
+                pawnHashKey ^= z[t][x];
+                --(x == WPAWN ? whitePawnsOnFile : blackPawnsOnFile)[fileOf[t]];
+            } else {
+                --officerCount;
+            }
+            halfmoveClock = 0;
+        }
+    }
+
+    if (isPawn(p)) halfmoveClock = 0;
+
+    if (m->promotion != 0) {
+        const int q = m->promotion;
+        setSquare(t, q);
+        hashKey ^= z[t][p];
+        pawnHashKey ^= z[t][p];
+        toggleKey(t, q);
+        material = static_cast<int16_t>(material + pieceValue[q] - pieceValue[p]);
+        --ownPawnsOnFile[fileOf[t]];
+        ++officerCount;
+    } else {
+        setSquare(t, p);
+    }
+    setSquare(f, EMPTY);
+
+    epSquare = 0;
+    if (p == WPAWN && f >= 9 && f <= 16 && t == f + 16) epSquare = static_cast<int8_t>(t);
+    if (p == BPAWN && f >= 49 && f <= 56 && t == f - 16) epSquare = static_cast<int8_t>(t);
+
+    sideToMove ^= 1;
+    ++pliesMade;
+}
+
+void Position::unmakeMove(Move* m) {
+    const int f = m->from, t = m->to, p = m->piece;
+    int32_t* ownPawnsOnFile = isWhitePiece(p) ? whitePawnsOnFile : blackPawnsOnFile;
+
+    castleWhiteShort = m->savedCastleWhiteShort;
+    castleWhiteLong = m->savedCastleWhiteLong;
+    castleBlackShort = m->savedCastleBlackShort;
+    castleBlackLong = m->savedCastleBlackLong;
+    hashKey = m->savedHashKey;
+    pawnHashKey = m->savedPawnHashKey;
+    epSquare = m->savedEpSquare;
+    halfmoveClock = m->savedHalfmoveClock;
+
+    if (isPawn(p) && fileOf[f] != fileOf[t]) {
+        ++ownPawnsOnFile[fileOf[f]];
+        --ownPawnsOnFile[fileOf[t]];
+    }
+    if (f == 5 && p == WKING) {
+        if (t == 3) { setSquare(1, WROOK); setSquare(4, EMPTY); }
+        else if (t == 7) { setSquare(8, WROOK); setSquare(6, EMPTY); }
+    }
+    if (f == 61 && p == BKING) {
+        if (t == 59) { setSquare(57, BROOK); setSquare(60, EMPTY); }
+        else if (t == 63) { setSquare(64, BROOK); setSquare(62, EMPTY); }
+    }
+
+    setSquare(f, p);
+
+    if (m->epCapture != 0) {
+        const int e = m->epCapture;
+        setSquare(e, m->captured);
+        material = static_cast<int16_t>(material + pieceValue[m->captured]);
+        ++(m->captured == WPAWN ? whitePawnsOnFile : blackPawnsOnFile)[fileOf[e]];
+        m->captured = 0;
+    } else if ((whiteOccupancy | blackOccupancy) & squareMask[t]) {
+        const int c = m->captured;
+        setSquare(t, c);
+        material = static_cast<int16_t>(material + pieceValue[c]);
+        if (c != EMPTY && !isPawn(c)) ++officerCount;
+        if (c == WPAWN) ++whitePawnsOnFile[fileOf[t]];
+        if (c == BPAWN) ++blackPawnsOnFile[fileOf[t]];
+    }
+
+    if (m->promotion != 0) {
+        material = static_cast<int16_t>(material - pieceValue[m->promotion] + pieceValue[p]);
+        ++ownPawnsOnFile[fileOf[t]];
+        --officerCount;
+    }
+
+    setSquare(t, m->captured);
+
+    sideToMove ^= 1;
+    --pliesMade;
+}

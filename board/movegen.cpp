@@ -1,0 +1,206 @@
+// Pseudo-legal move generation, captures and quiet moves apart. The order in
+// which moves are generated fixes the order of the lists and so breaks ties
+// in move ordering; keep it.
+#include "board/move.h"
+#include "board/position.h"
+#include "board/rays.h"
+
+namespace {
+struct Side {
+    int king, queen, rook, knight, bishop, pawn;
+};
+constexpr Side WHITE_SIDE{WKING, WQUEEN, WROOK, WKNIGHT, WBISHOP, WPAWN};
+constexpr Side BLACK_SIDE{BKING, BQUEEN, BROOK, BKNIGHT, BBISHOP, BPAWN};
+}  // namespace
+
+MoveList* Position::generateCaptures(int ply) const {
+    MoveList* list = new MoveList;
+    const bool white = sideToMove == 1;
+    const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
+    const Bitboard enemy = white ? blackOccupancy : whiteOccupancy;
+    const Bitboard occupied = whiteOccupancy | blackOccupancy;
+    auto add = [&](int f, int t, int promo, int ep, int piece) {
+        list->addScored(new Move(f, t, promo, ep, piece), ply, *this);
+    };
+
+    for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
+        const int n = firstBit(b);
+        b &= clearMask[n];
+        for (Bitboard targets = knightAttacks[n] & enemy; targets;) {
+            const int t = firstBit(targets);
+            targets &= clearMask[t];
+            add(n, t, 0, 0, me.knight);
+        }
+    }
+
+    const int k = white ? whiteKingSquare : blackKingSquare;
+    for (Bitboard targets = kingAttacks[k] & enemy; targets;) {
+        const int t = firstBit(targets);
+        targets &= clearMask[t];
+        add(k, t, 0, 0, me.king);
+    }
+
+    auto pawnCapture = [&](int p, int t) {
+        if (t >= 9 && t <= 56) {
+            add(p, t, 0, 0, me.pawn);
+        } else {
+            add(p, t, me.queen, 0, me.pawn);
+            add(p, t, me.rook, 0, me.pawn);
+            add(p, t, me.knight, 0, me.pawn);
+            add(p, t, me.bishop, 0, me.pawn);
+        }
+    };
+    for (Bitboard b = white ? whitePawns : blackPawns; b;) {
+        const int p = firstBit(b);
+        b &= clearMask[p];
+        // A pawn on its last rank (only in a malformed set-up) has no captures.
+        if (white && p <= 56) {
+            if (fileOf[p] != 8 && (enemy & squareMask[p + 9])) pawnCapture(p, p + 9);
+            if (fileOf[p] != 1 && (enemy & squareMask[p + 7])) pawnCapture(p, p + 7);
+        } else if (!white && p >= 9) {
+            if (fileOf[p] != 1 && (enemy & squareMask[p - 9])) pawnCapture(p, p - 9);
+            if (fileOf[p] != 8 && (enemy & squareMask[p - 7])) pawnCapture(p, p - 7);
+        }
+    }
+
+    // The en-passant pawn stands on the fifth rank seen from the capturer.
+    if (epSquare >= 1 && rankOf[epSquare] == (white ? 5 : 4)) {
+        const int e = epSquare;
+        const Bitboard pawns = white ? whitePawns : blackPawns;
+        const int forward = white ? 8 : -8;
+        if (fileOf[e] != 8 && (pawns & squareMask[e + 1])) add(e + 1, e + forward, 0, e, me.pawn);
+        if (fileOf[e] != 1 && (pawns & squareMask[e - 1])) add(e - 1, e + forward, 0, e, me.pawn);
+    }
+
+    const Bitboard rooks = white ? whiteRooks : blackRooks;
+    for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
+        const int s = firstBit(b);
+        b &= clearMask[s];
+        const int code = (rooks & squareMask[s]) ? me.rook : me.queen;
+        if (rankMask[rankOf[s]] & enemy) {
+            for (int d : {EAST, WEST}) {
+                const int t = rays::firstOccupied(s, d, occupied);
+                if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
+            }
+        }
+        if (fileMask[fileOf[s]] & enemy) {
+            for (int d : {NORTH, SOUTH}) {
+                const int t = rays::firstOccupied(s, d, occupied);
+                if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
+            }
+        }
+    }
+
+    const Bitboard bishops = white ? whiteBishops : blackBishops;
+    for (Bitboard b = bishops | (white ? whiteQueens : blackQueens); b;) {
+        const int s = firstBit(b);
+        b &= clearMask[s];
+        const int code = (bishops & squareMask[s]) ? me.bishop : me.queen;
+        if (diagonalA1H8[s] & enemy) {
+            for (int d : {NORTH_EAST, SOUTH_WEST}) {
+                const int t = rays::firstOccupied(s, d, occupied);
+                if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
+            }
+        }
+        if (diagonalH1A8[s] & enemy) {
+            for (int d : {NORTH_WEST, SOUTH_EAST}) {
+                const int t = rays::firstOccupied(s, d, occupied);
+                if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
+            }
+        }
+    }
+    return list;
+}
+
+MoveList* Position::generateNonCaptures(int ply) const {
+    MoveList* list = new MoveList;
+    const bool white = sideToMove == 1;
+    const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
+    const Bitboard occupied = whiteOccupancy | blackOccupancy;
+    const Bitboard empty = ~occupied;
+    auto add = [&](int f, int t, int promo, int piece) {
+        list->addScored(new Move(f, t, promo, 0, piece), ply, *this);
+    };
+
+    for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
+        const int n = firstBit(b);
+        b &= clearMask[n];
+        for (Bitboard targets = knightAttacks[n] & empty; targets;) {
+            const int t = firstBit(targets);
+            targets &= clearMask[t];
+            add(n, t, 0, me.knight);
+        }
+    }
+
+    const int k = white ? whiteKingSquare : blackKingSquare;
+    for (Bitboard targets = kingAttacks[k] & empty; targets;) {
+        const int t = firstBit(targets);
+        targets &= clearMask[t];
+        add(k, t, 0, me.king);
+    }
+
+    for (Bitboard b = white ? whitePawns : blackPawns; b;) {
+        const int p = firstBit(b);
+        b &= clearMask[p];
+        const int one = white ? p + 8 : p - 8;
+        if (one < 1 || one > 64 || !(empty & squareMask[one])) continue;
+        if (one >= 9 && one <= 56) {
+            add(p, one, 0, me.pawn);
+            const bool home = white ? (p >= 9 && p <= 16) : (p >= 49 && p <= 56);
+            const int two = white ? p + 16 : p - 16;
+            if (home && (empty & squareMask[two])) add(p, two, 0, me.pawn);
+        } else {
+            add(p, one, me.queen, me.pawn);
+            add(p, one, me.rook, me.pawn);
+            add(p, one, me.knight, me.pawn);
+            add(p, one, me.bishop, me.pawn);
+        }
+    }
+
+    auto slide = [&](int s, int d, int code) {
+        const int step = rays::STEP[d];
+        int t = s;
+        for (int n = rays::LENGTH.n[s][d]; n > 0; --n) {
+            t += step;
+            if (occupied & squareMask[t]) break;
+            add(s, t, 0, code);
+        }
+    };
+    const Bitboard rooks = white ? whiteRooks : blackRooks;
+    for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
+        const int s = firstBit(b);
+        b &= clearMask[s];
+        const int code = (rooks & squareMask[s]) ? me.rook : me.queen;
+        for (int d : {EAST, WEST, NORTH, SOUTH}) slide(s, d, code);
+    }
+    const Bitboard bishops = white ? whiteBishops : blackBishops;
+    for (Bitboard b = bishops | (white ? whiteQueens : blackQueens); b;) {
+        const int s = firstBit(b);
+        b &= clearMask[s];
+        const int code = (bishops & squareMask[s]) ? me.bishop : me.queen;
+        for (int d : {NORTH_EAST, SOUTH_WEST, NORTH_WEST, SOUTH_EAST}) slide(s, d, code);
+    }
+
+    // Castling: king and rook at home, the squares between empty, and neither
+    // the king's square nor the squares it crosses or lands on attacked.
+    if (white) {
+        if (castleWhiteShort && (whiteKing & squareMask[5]) && (whiteRooks & squareMask[8]) &&
+            !(occupied & (squareMask[6] | squareMask[7])) && !isAttacked(1, 5) && !isAttacked(1, 6) &&
+            !isAttacked(1, 7))
+            add(5, 7, 0, WKING);
+        if (castleWhiteLong && (whiteKing & squareMask[5]) && (whiteRooks & squareMask[1]) &&
+            !(occupied & (squareMask[2] | squareMask[3] | squareMask[4])) && !isAttacked(1, 5) &&
+            !isAttacked(1, 4) && !isAttacked(1, 3))
+            add(5, 3, 0, WKING);
+    } else {
+        if (castleBlackShort && (blackKing & squareMask[61]) && (blackRooks & squareMask[64]) &&
+            !(occupied & (squareMask[62] | squareMask[63])) && !isAttacked(0, 61) && !isAttacked(0, 62) &&
+            !isAttacked(0, 63))
+            add(61, 63, 0, BKING);
+        if (castleBlackLong && (blackKing & squareMask[61]) && (blackRooks & squareMask[57]) &&
+            !(occupied & (squareMask[58] | squareMask[59] | squareMask[60])) && !isAttacked(0, 61) &&
+            !isAttacked(0, 60) && !isAttacked(0, 59))
+            add(61, 59, 0, BKING);
+    }
+    return list;
+}

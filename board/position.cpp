@@ -1,0 +1,151 @@
+// Position construction: the lookup tables, the starting position, emptying
+// the board and the piece-on-square query.
+#include "board/position.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+constexpr int32_t PIECE_VALUES[14] = {0, 0, 900, 500, 300, 310, 100, 0, 0, -900, -500, -300, -310, -100};
+
+Bitboard squaresWhere(bool (*pred)(int file, int rank, int sf, int sr), int s) {
+    Bitboard b = 0;
+    for (int t = 1; t <= 64; ++t)
+        if (pred(fileOf[t], rankOf[t], fileOf[s], rankOf[s])) b |= squareMask[t];
+    return b;
+}
+}  // namespace
+
+Position::Position() {
+    for (int p = 0; p < 14; ++p) pieceValue[p] = PIECE_VALUES[p];
+
+    lowestBit[0] = 0;
+    for (int v = 1; v < 65536; ++v) lowestBit[v] = __builtin_ctz(static_cast<unsigned>(v)) + 1;
+
+    fileMask[0] = rankMask[0] = 0;
+    for (int i = 1; i <= 8; ++i) {
+        fileMask[i] = Bitboard{0x0101010101010101} << (i - 1);
+        rankMask[i] = Bitboard{0xFF} << (8 * (i - 1));
+    }
+
+    for (int s = 0; s <= 64; ++s) clearMask[s] = ~squareMask[s];
+
+    for (int a = 0; a <= 64; ++a)
+        for (int b = 0; b <= 64; ++b)
+            distance[a][b] = (a && b) ? static_cast<uint8_t>(std::max(std::abs(fileOf[a] - fileOf[b]),
+                                                                      std::abs(rankOf[a] - rankOf[b])))
+                                      : 0;
+
+    knightAttacks[0] = kingAttacks[0] = diagonalA1H8[0] = diagonalH1A8[0] = 0;
+    for (int s = 1; s <= 64; ++s) {
+        diagonalA1H8[s] = squaresWhere([](int f, int r, int sf, int sr) { return f - r == sf - sr; }, s);
+        diagonalH1A8[s] = squaresWhere([](int f, int r, int sf, int sr) { return f + r == sf + sr; }, s);
+        knightAttacks[s] = squaresWhere(
+            [](int f, int r, int sf, int sr) {
+                int df = std::abs(f - sf), dr = std::abs(r - sr);
+                return (df == 1 && dr == 2) || (df == 2 && dr == 1);
+            },
+            s);
+        kingAttacks[s] = squaresWhere(
+            [](int f, int r, int sf, int sr) {
+                int df = std::abs(f - sf), dr = std::abs(r - sr);
+                return df <= 1 && dr <= 1 && (df || dr);
+            },
+            s);
+    }
+
+    for (int v = 0; v < 256; ++v) {
+        int n = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+            if (!(v & (1 << bit))) continue;
+            bool left = bit > 0 && (v & (1 << (bit - 1)));
+            bool right = bit < 7 && (v & (1 << (bit + 1)));
+            if (!left && !right) ++n;
+        }
+        isolatedBits[v] = n;
+    }
+
+    pliesMade = 0;
+    hashKey = pawnHashKey = 0;
+    for (int f = 0; f <= 8; ++f) whitePawnsOnFile[f] = blackPawnsOnFile[f] = 0;
+    setInitialPosition();
+}
+
+void Position::setInitialPosition() {
+    halfmoveClock = 0;
+    clearBoard();
+    whiteOccupancy = 0x000000000000FFFFull;
+    blackOccupancy = 0xFFFF000000000000ull;
+    material = 0;
+    sideToMove = 1;
+    castleWhiteShort = castleWhiteLong = castleBlackShort = castleBlackLong = 1;
+    epSquare = 0;
+    whiteKingSquare = 5;
+    blackKingSquare = 61;
+    whiteKing = squareMask[5];
+    whiteQueens = squareMask[4];
+    whiteRooks = squareMask[1] | squareMask[8];
+    whiteBishops = squareMask[3] | squareMask[6];
+    whiteKnights = squareMask[2] | squareMask[7];
+    whitePawns = rankMask[2];
+    blackKing = squareMask[61];
+    blackQueens = squareMask[60];
+    blackRooks = squareMask[57] | squareMask[64];
+    blackBishops = squareMask[59] | squareMask[62];
+    blackKnights = squareMask[58] | squareMask[63];
+    blackPawns = rankMask[7];
+    whitePawnsOnFile[0] = blackPawnsOnFile[0] = 0;
+    for (int f = 1; f <= 8; ++f) whitePawnsOnFile[f] = blackPawnsOnFile[f] = 1;
+    officerCount = 14;
+    pieceCount = 32;
+    whitePieceCount = 16;
+    blackPieceCount = 16;
+}
+
+void Position::clearBoard() {
+    whiteKing = blackKing = whiteQueens = blackQueens = whiteRooks = blackRooks = 0;
+    whiteBishops = blackBishops = whitePawns = blackPawns = whiteKnights = blackKnights = 0;
+    whiteOccupancy = blackOccupancy = 0;
+    material = 0;
+    officerCount = 0;
+}
+
+Piece Position::pieceAt(int s) const {
+    const Bitboard m = squareMask[s];
+    if (whiteOccupancy & m) {
+        if (whiteKnights & m) return WKNIGHT;
+        if (whiteKing & m) return WKING;
+        if (whitePawns & m) return WPAWN;
+        if (whiteRooks & m) return WROOK;
+        if (whiteBishops & m) return WBISHOP;
+        if (whiteQueens & m) return WQUEEN;
+        return EMPTY;
+    }
+    if (blackOccupancy & m) {
+        if (blackKnights & m) return BKNIGHT;
+        if (blackKing & m) return BKING;
+        if (blackPawns & m) return BPAWN;
+        if (blackRooks & m) return BROOK;
+        if (blackBishops & m) return BBISHOP;
+        if (blackQueens & m) return BQUEEN;
+    }
+    return EMPTY;
+}
+
+Bitboard* Position::pieceBoard(int p) {
+    switch (p) {
+        case WKING: return &whiteKing;
+        case WQUEEN: return &whiteQueens;
+        case WROOK: return &whiteRooks;
+        case WKNIGHT: return &whiteKnights;
+        case WBISHOP: return &whiteBishops;
+        case WPAWN: return &whitePawns;
+        case BKING: return &blackKing;
+        case BQUEEN: return &blackQueens;
+        case BROOK: return &blackRooks;
+        case BKNIGHT: return &blackKnights;
+        case BBISHOP: return &blackBishops;
+        case BPAWN: return &blackPawns;
+        default: return nullptr;
+    }
+}

@@ -1,0 +1,74 @@
+// Start-up: options, the banner, the long-lived objects, then the input
+// thread and the play loop.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "front/book.h"
+#include "front/game.h"
+#include "search/hashtables.h"
+
+namespace {
+[[noreturn]] void printUsage() {
+    std::cout << "Tolvane parameters:\n"
+              << "  [-h n] - sets the size of the hashtable n=1..10\n"
+              << "  [-easy] - sets pondering off\n"
+              << "  [-createbook file] - creates an openingbook from file and writes it to\n"
+              << "                       Tolvane.obk\n"
+              << std::flush;
+    std::exit(0);
+}
+
+[[noreturn]] void createBook(const std::string& fileName) {
+    theBookBuilder = new BookBuilder;
+    if (theBookBuilder->build(fileName)) {
+        std::cout << "Openingbook written to Tolvane.obk" << std::endl;
+    } else {
+        std::cout << "Openingbook could not be created" << std::endl;
+        std::cout << "Error parsing file \"" << fileName << "\"" << std::endl;
+    }
+    std::exit(0);
+}
+
+// "-h n" for n = 1..10 selects 2^(n+13) slots.
+bool tableMaskFor(const std::string& value, uint32_t& mask) {
+    for (int n = 1; n <= 10; ++n)
+        if (value == std::to_string(n)) {
+            mask = (1u << (n + 13)) - 1;
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t mask = 65535;
+    bool easy = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h") {
+            if (i + 1 >= argc || !tableMaskFor(argv[i + 1], mask)) printUsage();
+            ++i;
+        } else if (arg == "-createbook") {
+            if (i + 1 >= argc) printUsage();
+            createBook(argv[i + 1]);
+        } else if (arg == "-easy") {
+            easy = true;
+        } else {
+            printUsage();
+        }
+    }
+
+    std::cout << "Welcome to Tolvane v" << VERSION << " for Win32\n"
+              << "Author: The Tolvane developers \n"
+              << "Contact via email: tolvane@example.org\n";
+    theHashTables = new HashTables(mask);
+    theGame = new Game;
+    theGame->printHelp();
+    if (easy) theGame->disablePondering();
+    std::cout << std::flush;
+    theGame->run();
+    delete theGame;
+    delete theHashTables;
+    return 0;
+}

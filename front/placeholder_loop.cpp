@@ -1,0 +1,27 @@
+// Minimal interpreter and play loop used until the full command set lands:
+// reads words until "quit" or the end of input.
+#include <chrono>
+#include <iostream>
+#include <string>
+#include <thread>
+
+#include "front/game.h"
+#include "search/searchstate.h"
+
+void Game::readCommands(std::istream& in) {
+    std::string word;
+    while (in >> word && word != "quit") {
+    }
+    running = 0;
+    theSearchState->quit = 1;
+}
+
+void Game::playLoop() {
+    while (running) {
+        if (theSearchState->thinkRequest.load(std::memory_order_acquire))
+            theSearchState->thinkRequest.store(0, std::memory_order_release);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void Game::printHelp() {}

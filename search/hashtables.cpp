@@ -1,0 +1,120 @@
+// The key table, the transposition table and the pawn table.
+#include "search/hashtables.h"
+
+#include <cstring>
+#include <iostream>
+#include <new>
+
+#include "board/position.h"
+
+HashTables* theHashTables = nullptr;
+
+HashTables::HashTables(uint32_t requestedMask) {
+    generateKeys();
+    // When memory is short, halve the tables until they fit, down to the
+    // smallest size; only if even that fails does the engine run without.
+    uint32_t slots = requestedMask + 1;
+    bool ok = allocate(slots);
+    while (!ok && slots > 16384) {
+        slots /= 2;
+        ok = allocate(slots);
+    }
+    if (!ok) {
+        std::cout << "Not enough memory for transposition tables." << std::endl;
+        // Keep one slot of each so that every probe and store stays in bounds.
+        allocate(1);
+        clear();
+        return;
+    }
+    if (slots != requestedMask + 1)
+        std::cout << "Not enough memory for transposition tables." << std::endl;
+    clear();
+    std::cout << "Hashsize: " << (25ull * slots) / 1024 << "KB (" << slots << " entries)\n";
+    std::cout << "PawnHashsize: " << (8ull * slots) / 1024 << " (" << slots << " entries)\n";
+}
+
+bool HashTables::allocate(uint32_t slots) {
+    entries.reset(new (std::nothrow) TtEntry[slots]);
+    pawnEntries.reset(new (std::nothrow) PawnEntry[slots]);
+    stale.reset(new (std::nothrow) uint8_t[slots]);
+    if (!entries || !pawnEntries || !stale) {
+        entries.reset();
+        pawnEntries.reset();
+        stale.reset();
+        mask = 0;
+        return false;
+    }
+    mask = slots - 1;
+    return true;
+}
+
+void HashTables::generateKeys() {
+    uint32_t state = 12;
+    auto draw = [&state]() {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFFu;
+    };
+    for (int row = 0; row < 120; ++row)
+        for (int col = 0; col < 14; ++col) {
+            uint32_t a = draw();
+            uint32_t b = draw();
+            uint32_t c = draw();
+            zobrist[row][col] = (a << 29) | (b << 15) | c;
+        }
+}
+
+void HashTables::clear() {
+    const size_t slots = size_t{mask} + 1;
+    std::memset(static_cast<void*>(entries.get()), 0, slots * sizeof(TtEntry));
+    std::memset(static_cast<void*>(pawnEntries.get()), 0, slots * sizeof(PawnEntry));
+    std::memset(stale.get(), 1, slots);
+}
+
+void HashTables::markAllStale() { std::memset(stale.get(), 1, size_t{mask} + 1); }
+
+void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide,
+                       uint8_t moveFrom, uint8_t moveTo, uint32_t boundType) {
+    const uint32_t i = pos.hashKey & mask;
+    TtEntry& e = entries[i];
+    if (e.remainingDepth > remainingDepth && stale[i] == 0) return;
+    e.key = pos.hashKey;
+    e.value = value;
+    e.remainingDepth = remainingDepth;
+    e.searchSide = searchSide;
+    e.moveFrom = moveFrom;
+    e.moveTo = moveTo;
+    e.boundType = boundType;
+    e.sideToMove = pos.sideToMove;
+    e.castleWhiteShort = pos.castleWhiteShort;
+    e.castleWhiteLong = pos.castleWhiteLong;
+    e.castleBlackShort = pos.castleBlackShort;
+    e.castleBlackLong = pos.castleBlackLong;
+    e.epSquare = static_cast<uint8_t>(pos.epSquare);
+    stale[i] = 0;
+}
+
+const TtEntry* HashTables::probe(const Position& pos, uint8_t searchSide) {
+    const uint32_t i = pos.hashKey & mask;
+    const TtEntry& e = entries[i];
+    if (e.epSquare == static_cast<uint8_t>(pos.epSquare) && e.castleBlackLong == pos.castleBlackLong &&
+        e.castleBlackShort == pos.castleBlackShort && e.castleWhiteLong == pos.castleWhiteLong &&
+        e.castleWhiteShort == pos.castleWhiteShort && e.key == pos.hashKey && e.sideToMove == pos.sideToMove &&
+        e.searchSide == searchSide && e.remainingDepth > 0) {
+        stale[i] = 0;
+        return &e;
+    }
+    return nullptr;
+}
+
+const PawnEntry* HashTables::probePawn(uint32_t key) const {
+    const PawnEntry& e = pawnEntries[key & mask];
+    return e.key == key ? &e : nullptr;
+}
+
+void HashTables::storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles) {
+    PawnEntry& e = pawnEntries[key & mask];
+    e.score = score;
+    e.whiteFiles = whiteFiles;
+    e.blackFiles = blackFiles;
+    e.key = key;
+}

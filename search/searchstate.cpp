@@ -1,0 +1,93 @@
+// The search state: construction, the new-game reset, and the small game
+// operations the command interpreter uses.
+#include "search/searchstate.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "search/hashtables.h"
+
+SearchState* theSearchState = nullptr;
+
+// Keys a search line may add on top of the game's.
+static constexpr int REP_RESERVE = 2 * MAX_PLY + 8;
+
+ClockReading ClockReading::now() {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    ClockReading r;
+    r.seconds = ms / 1000;
+    r.millis = static_cast<int32_t>(ms % 1000);
+    return r;
+}
+
+SearchState::SearchState() : clockRemaining(initialClock), baseTime(initialClock) {
+    position = new Position;
+    position->computeHashKeys();
+    gameMoves = new MoveList;
+    for (auto& row : pv)
+        for (auto& m : row) m.reset();
+}
+
+SearchState::~SearchState() {
+    delete position;
+    delete gameMoves;
+}
+
+void SearchState::resetForNewGame(Position& game) {
+    repCount = 0;
+    game.setInitialPosition();
+    game.computeHashKeys();
+    theHashTables->clear();
+    mateBoundHigh = 20000;
+    mateBoundLow = -20000;
+    delete gameMoves;
+    gameMoves = new MoveList;
+    clockRemaining = baseTime.load();
+    forceMode = 0;
+    engineSide = 0;
+    quit = 0;
+    interrupt = 0;
+    timedOut = 0;
+    analyze = 0;
+    epdTestRunning = 0;
+    pondering = 0;
+    std::memset(history, 0, sizeof history);
+}
+
+void SearchState::prepareToMove(const Position& game) {
+    engineSide = game.sideToMove;
+    forceMode = 0;
+    mateBoundHigh = 20000;
+    mateBoundLow = -20000;
+}
+
+bool SearchState::takeBack(Position& game) {
+    if (gameMoves->isEmpty()) return false;
+    Move* m = gameMoves->pop();
+    game.unmakeMove(m);
+    if (repCount > 0) {
+        --repCount;
+        repKeys[repCount] = 0;
+    }
+    delete m;
+    mateBoundHigh = 20000;
+    mateBoundLow = -20000;
+    return true;
+}
+
+void SearchState::pushRepKey(uint32_t key) {
+    if (repCount >= REP_KEYS - REP_RESERVE) {
+        // Positions this old lie far beyond the fifty-move horizon.
+        const int drop = repCount - (REP_KEYS - REP_RESERVE) + 1;
+        std::memmove(repKeys, repKeys + drop, sizeof(uint32_t) * (repCount - drop));
+        repCount -= drop;
+    }
+    repKeys[repCount++] = key;
+}
+
+void SearchState::playUserMove(Move* m, Position& game) {
+    game.makeMove(m);
+    pushRepKey(game.hashKey);
+    gameMoves->push(m);
+}

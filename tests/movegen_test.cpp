@@ -1,0 +1,238 @@
+// Generation order, attacks, ordering scores and the legal-move list.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/move.h"
+#include "fen_util.h"
+
+namespace {
+std::vector<std::string> texts(MoveList* list) {
+    std::vector<std::string> out;
+    for (MoveNode* n = list->head; n; n = n->next) out.push_back(n->move->toText());
+    delete list;
+    return out;
+}
+
+// The lists hold moves last generated first; this gives generation order.
+std::vector<std::string> generated(MoveList* list) {
+    auto v = texts(list);
+    return {v.rbegin(), v.rend()};
+}
+
+Position at(const char* fen) {
+    Position p;
+    setFromFen(p, fen);
+    return p;
+}
+}  // namespace
+
+TEST(MoveGenTest, StartingPositionOrder) {
+    ensureEngineObjects();
+    Position pos;
+    pos.computeHashKeys();
+    EXPECT_TRUE(texts(pos.generateCaptures(0)).empty());
+    const std::vector<std::string> expected = {
+        "b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4",
+        "d2d3", "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"};
+    EXPECT_EQ(generated(pos.generateNonCaptures(0)), expected);
+    // The legal list keeps generation order: first b1a3, last h2h4.
+    EXPECT_EQ(texts(pos.legalMoves(0)), expected);
+}
+
+TEST(MoveGenTest, PromotionsEnPassantAndSliderCaptures) {
+    Position p = at("nrn1k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(generated(p.generateCaptures(0)),
+              (std::vector<std::string>{"b7c8q", "b7c8r", "b7c8n", "b7c8b", "b7a8q", "b7a8r", "b7a8n", "b7a8b"}));
+    p = at("r1n1k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    auto quiet = generated(p.generateNonCaptures(0));
+    EXPECT_EQ(std::vector<std::string>(quiet.end() - 4, quiet.end()),
+              (std::vector<std::string>{"b7b8q", "b7b8r", "b7b8n", "b7b8b"}));
+
+    p = at("4k3/8/8/3PpP2/8/8/8/4K3 w - e6 0 1");
+    ASSERT_EQ(p.epSquare, 37);
+    MoveList* caps = p.generateCaptures(0);
+    std::vector<int> eps;
+    for (MoveNode* n = caps->head; n; n = n->next) eps.push_back(n->move->epCapture);
+    EXPECT_EQ(eps, (std::vector<int>{37, 37}));
+    EXPECT_EQ(generated(caps), (std::vector<std::string>{"f5e6", "d5e6"}));
+
+    // A queen's straight captures come before its diagonal ones.
+    p = at("4k3/3p2p1/8/8/3Q4/8/8/4K3 w - - 0 1");
+    EXPECT_EQ(generated(p.generateCaptures(0)), (std::vector<std::string>{"d4d7", "d4g7"}));
+
+    // A rook stops before its own pawn and takes nothing beyond it.
+    p = at("4k3/p7/8/8/8/P7/8/R3K3 w - - 0 1");
+    auto rook = generated(p.generateNonCaptures(0));
+    EXPECT_EQ(std::count(rook.begin(), rook.end(), "a1a2"), 1);
+    EXPECT_EQ(std::count(rook.begin(), rook.end(), "a1a4"), 0);
+    EXPECT_TRUE(texts(p.generateCaptures(0)).empty());
+}
+
+TEST(MoveGenTest, CastlingConditions) {
+    struct Case { const char* fen; bool shortOk, longOk; };
+    const Case cases[] = {
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", false, false},
+        {"r3k2r/8/8/8/8/8/5r2/R3K2R w KQkq - 0 1", false, true},   // f1 crossed under attack
+        {"r3k2r/8/8/8/4r3/8/8/R3K2R w KQkq - 0 1", false, false},  // in check
+        {"r3k2r/8/8/8/8/8/8/R3K1NR w KQkq - 0 1", false, true},    // g1 occupied
+        {"r3k2r/8/8/8/8/8/8/RN2K2R w KQkq - 0 1", true, false},    // b1 occupied
+        {"r3k2r/8/8/8/8/8/6r1/R3K2R w KQkq - 0 1", false, true},   // g1 attacked
+        {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},     // b1 attacked is fine
+        {"r3k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", false, true},    // rook not on its corner
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", true, true},
+        {"r3k2r/8/8/8/8/8/8/R2QK2R b KQkq - 0 1", true, false},    // d8 attacked by the d1 queen
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        Position p = at(c.fen);
+        auto moves = texts(p.generateNonCaptures(0));
+        const bool white = p.sideToMove == 1;
+        auto has = [&](const char* m) { return std::count(moves.begin(), moves.end(), m) > 0; };
+        EXPECT_EQ(has(white ? "e1g1" : "e8g8"), c.shortOk);
+        EXPECT_EQ(has(white ? "e1c1" : "e8c8"), c.longOk);
+    }
+}
+
+TEST(AttackTest, WallsAndWrapArounds) {
+    ensureEngineObjects();
+    Position start;
+    start.computeHashKeys();
+    EXPECT_FALSE(start.isAttacked(1, 5));
+    EXPECT_FALSE(start.isAttacked(0, 61));
+    EXPECT_FALSE(start.isAttacked(1, 21));
+    EXPECT_TRUE(start.isAttacked(0, 20));
+
+    EXPECT_TRUE(at("k7/8/8/8/8/8/8/R3K3 w - - 0 1").isAttacked(0, 57));
+    EXPECT_FALSE(at("k7/8/8/8/P7/8/8/R3K3 w - - 0 1").isAttacked(0, 57));
+    EXPECT_FALSE(at("k7/8/8/8/p7/8/8/R3K3 w - - 0 1").isAttacked(0, 57));
+
+    Position pawns = at("4k3/8/8/8/8/8/P6P/4K3 w - - 0 1");
+    EXPECT_TRUE(pawns.isAttacked(0, 23));   // h2 attacks g3
+    EXPECT_FALSE(pawns.isAttacked(0, 25));  // ...but not a4
+    EXPECT_TRUE(pawns.isAttacked(0, 18));   // a2 attacks b3
+    EXPECT_FALSE(pawns.isAttacked(0, 24));  // h3 (nothing wraps to it from a2)
+    Position full = at("pppppppp/8/8/8/8/8/8/PPPPPPPP w - - 0 1");
+    for (int s = 1; s <= 8; ++s) EXPECT_FALSE(full.isAttacked(0, s));
+    for (int s = 57; s <= 64; ++s) EXPECT_FALSE(full.isAttacked(1, s));
+
+    Position bishop = at("4k3/8/8/8/8/8/8/2B1K3 w - - 0 1");
+    EXPECT_TRUE(bishop.isAttacked(0, 48));  // c1-h6
+    Position blocked = at("4k3/8/8/8/8/4n3/8/2B1K3 w - - 0 1");
+    EXPECT_TRUE(blocked.isAttacked(0, 21));   // e3 itself
+    EXPECT_FALSE(blocked.isAttacked(0, 30));  // f4 behind it
+
+    Position checkers = at("4k3/8/8/8/1b6/3n4/8/4K3 w - - 0 1");
+    EXPECT_EQ(checkers.attackersOf(1, 5), squareMask[20] | squareMask[26]);
+}
+
+TEST(OrderingTest, ScoresOnInsertion) {
+    ensureEngineObjects();
+    SearchState& ss = *theSearchState;
+    Position p = at("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
+    MoveList list;
+    list.addScored(new Move(28, 36, 0, 0, WPAWN), 3, p);  // exd5
+    EXPECT_EQ(list.head->score, 10 * 900 - 100);
+    ss.killer1From[3] = 5;
+    ss.killer1To[3] = 6;
+    ss.history[5][6] = 7;
+    list.addScored(new Move(5, 6, 0, 0, WKING), 3, p);
+    EXPECT_EQ(list.head->score, 1500 + 7);
+    ss.hashMoveFrom = 5;
+    ss.hashMoveTo = 4;
+    ss.iidMoveFrom = 5;
+    ss.iidMoveTo = 4;
+    list.addScored(new Move(5, 4, 0, 0, WKING), 3, p);
+    EXPECT_EQ(list.head->score, 100000 + 1300);
+    ss.killer1From[3] = ss.killer1To[3] = 0;
+    ss.history[5][6] = 0;
+    ss.hashMoveFrom = ss.hashMoveTo = ss.iidMoveFrom = ss.iidMoveTo = 0;
+}
+
+TEST(OrderingTest, BestToFrontRules) {
+    auto build = [](std::vector<int> scores) {
+        auto list = std::make_unique<MoveList>();
+        for (auto it = scores.rbegin(); it != scores.rend(); ++it) {
+            list->push(new Move(1 + static_cast<int>(list->size()), 2, 0, 0, 1));
+            list->head->score = *it;
+        }
+        return list;
+    };
+    auto scores = [](const MoveList& l) {
+        std::vector<int> v;
+        for (MoveNode* n = l.head; n; n = n->next) v.push_back(n->score);
+        return v;
+    };
+    struct Case { std::vector<int> in, out; };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},                    // nothing above 0 moves
+        {{100000, 5, 0}, {5, 100000, 0}},          // the head's own score takes no part
+        {{0, 3, 9, 4}, {9, 0, 3, 4}},              // walking swaps: 3 in, then 9 in
+        {{0, 7, 7}, {7, 0, 7}},                    // the earlier of equal scores wins
+        {{0, -5, 0}, {0, -5, 0}},
+        {{42}, {42}},
+    };
+    for (const Case& c : cases) {
+        auto list = build(c.in);
+        list->bestToFront();
+        EXPECT_EQ(scores(*list), c.out);
+    }
+}
+
+TEST(LegalMovesTest, PinsMatesAndEnPassantExposure) {
+    Position mate = at("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
+    EXPECT_TRUE(texts(mate.legalMoves(0)).empty());
+    EXPECT_TRUE(mate.isAttacked(0, mate.blackKingSquare));
+    Position stalemate = at("7k/5Q2/8/8/8/8/8/6K1 b - - 0 1");
+    EXPECT_TRUE(texts(stalemate.legalMoves(0)).empty());
+    EXPECT_FALSE(stalemate.isAttacked(0, stalemate.blackKingSquare));
+
+    // The pinned knight cannot move; the king cannot step back along the check.
+    auto pinned = texts(at("4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1").legalMoves(0));
+    for (const auto& m : pinned) EXPECT_NE(m.substr(0, 2), "e2");
+    auto checked = texts(at("4k3/8/8/8/4r3/8/8/4K3 w - - 0 1").legalMoves(0));
+    EXPECT_EQ(std::count(checked.begin(), checked.end(), "e1e2"), 0);
+    EXPECT_EQ(std::count(checked.begin(), checked.end(), "e1d1"), 1);
+
+    // Taking en passant would open the rank to the rook.
+    auto ep = texts(at("8/8/8/K2pP2r/8/8/8/7k w - d6 0 1").legalMoves(0));
+    EXPECT_EQ(std::count(ep.begin(), ep.end(), "e5d6"), 0);
+}
+
+TEST(LegalMovesTest, PlayUserMoveRecordsTheGame) {
+    ensureEngineObjects();
+    SearchState& ss = *theSearchState;
+    Position pos;
+    pos.computeHashKeys();
+    const int before = ss.repCount;
+    Move* m = new Move(13, 29, 0, 0, WPAWN);
+    ss.playUserMove(m, pos);
+    EXPECT_EQ(ss.repCount, before + 1);
+    EXPECT_EQ(ss.repKeys[ss.repCount - 1], pos.hashKey);
+    EXPECT_EQ(ss.gameMoves->head->move, m);
+    EXPECT_TRUE(ss.takeBack(pos));
+    EXPECT_EQ(ss.repCount, before);
+    EXPECT_EQ(pos.pieceAt(13), WPAWN);
+    EXPECT_FALSE(ss.takeBack(pos));
+}
+
+TEST(LegalMovesTest, EscapesListing) {
+    auto run = [](const char* fen) {
+        Position p = at(fen);
+        ::testing::internal::CaptureStdout();
+        delete p.listEscapes(0);
+        return ::testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(run("4r1k1/8/8/8/8/8/8/4K3 w - - 0 1"),
+              "00000000\n00001000\n00001000\n00001000\n00001000\n00001000\n00001000\n00000000\n"
+              "e1f2\ne1d2\ne1f1\ne1d1\n");
+    EXPECT_EQ(run("4r1k1/8/8/8/8/8/8/4K3 b - - 0 1"), "");
+    EXPECT_EQ(run("4r1k1/8/8/8/8/3n4/8/4K3 w - - 0 1"), "");  // double check
+    // A pawn that gives check can be taken by a pawn; the listing is last in, first out.
+    EXPECT_EQ(run("6k1/8/8/8/3p4/2P1K3/8/8 w - - 0 1"),
+              "00000000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000000\n"
+              "c3d4\ne3f2\ne3e2\ne3d2\ne3f4\ne3e4\ne3d4\ne3f3\ne3d3\n");
+}
