@@ -139,7 +139,7 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
     std::fflush(stdout);
 
     game.makeMove(m);
-    appendRepKey(game.hashKey);
+    pushRepKey(game.hashKey);
     gameMoves->push(m);
     depth = 0;
 }

@@ -68,10 +68,6 @@ public:
     bool outOfTime();                  // reads the clock; sets timedOut and stop when over
     void storePvMove(const Move& m);   // m becomes the best line at the current ply
     void holdUntilInterrupted();       // deepest iteration done while pondering or analysing
-    // Game keys: appendRepKey drops the oldest keys, which no repetition test
-    // can reach, before the array would overflow.
-    void makeRoomForKeys();
-    void appendRepKey(uint32_t key);
 
     // --- fields ---
     std::atomic<uint8_t> engineSide{0};

@@ -46,7 +46,6 @@ Move SearchState::think(const Position& game) {
     nodes = 0;
     rootMoveFound = 0;
     finishedLastIteration = 0;
-    makeRoomForKeys();
     int16_t lastValue = 0;
     int16_t v = 0;
     int16_t a = 0;
