@@ -59,6 +59,13 @@ public:
     int16_t evaluate(int16_t alpha, int16_t beta) const;
     // Pawn-structure score from White's point of view, cached in the pawn table.
     int16_t pawnScore() const;
+    // evaluate(-30000, 30000) with the pawn structure computed afresh: it leaves
+    // the shared pawn table alone, so the board display may call it while the
+    // search thread uses that table.
+    int16_t evaluateForDisplay() const;
+    // The pawn-structure score without the table; also gives the sets of files
+    // (bit f-1 for file f) holding white and black pawns.
+    int16_t computePawnScore(uint8_t& whiteFiles, uint8_t& blackFiles) const;
 
     // Board queries used by move input; 255 when nothing is found.
     int findFromSquare(int start, int piece) const;
