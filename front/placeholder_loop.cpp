@@ -1,4 +1,4 @@
-// Minimal interpreter and play loop used until the full command set lands:
+// Minimal interpreter used until the full command set lands:
 // reads words until "quit" or the end of input.
 #include <chrono>
 #include <iostream>
@@ -14,14 +14,6 @@ void Game::readCommands(std::istream& in) {
     }
     running = 0;
     theSearchState->quit = 1;
-}
-
-void Game::playLoop() {
-    while (running) {
-        if (theSearchState->thinkRequest.load(std::memory_order_acquire))
-            theSearchState->thinkRequest.store(0, std::memory_order_release);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
 }
 
 void Game::printHelp() {}
