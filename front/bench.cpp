@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int BENCH_DEPTH = 7;
+constexpr int BENCH_DEPTH = 6;
 
 // Openings, middlegames, endgames, mates and a promotion race.
 constexpr std::array<const char*, 26> BENCH_POSITIONS = {
@@ -144,16 +145,16 @@ void Game::runBench() {
         ss.mateBoundLow.store(-20000);
         const Move best = ss.think(*pos);
         total += ss.nodes;
-        std::printf("Position %2d: %9u nodes  move %-5s score %d\n", ++index, ss.nodes,
-                    best.toText().c_str(), best.score);
+        char line[96];
+        std::snprintf(line, sizeof line, "Position %2d: %9u nodes  move %-5s score %d\n", ++index,
+                      ss.nodes, best.toText().c_str(), best.score);
+        std::cout << line;
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
     const uint64_t nps = total * 1000 / static_cast<uint64_t>(ms > 0 ? ms : 1);
-    std::printf("Bench: %llu nodes, %llu nps\n", static_cast<unsigned long long>(total),
-                static_cast<unsigned long long>(nps));
-    std::fflush(stdout);
+    std::cout << "Bench: " << total << " nodes, " << nps << " nps\n" << std::flush;
 
     ss.silent = 0;
     ss.timeMode.store(savedTimeMode);

@@ -2,7 +2,7 @@
 // the search on the game position, plays the engine's move, announces the
 // end of the game, and goes on pondering or analysing or goes idle.
 #include <chrono>
-#include <cstdio>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,8 +41,7 @@ void Game::playLoop() {
             sound = positionIsSound(*position, problem);
         }
         if (!sound) {
-            std::printf("tellusererror Illegal position: %s\n", problem.c_str());
-            std::fflush(stdout);
+            std::cout << "tellusererror Illegal position: " + problem + "\n" << std::flush;
             ss.pondering.store(0);
             ss.thinkRequest.store(0, std::memory_order_release);
             continue;
@@ -134,9 +133,7 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
     delete legal;
     m->score = score;
 
-    const std::string line = "move " + m->toText() + "\n";
-    std::fputs(line.c_str(), stdout);
-    std::fflush(stdout);
+    std::cout << "move " + m->toText() + "\n" << std::flush;
 
     game.makeMove(m);
     pushRepKey(game.hashKey);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "board/move.h"
@@ -54,10 +55,7 @@ void SearchState::showThinking(char* summary, int32_t value) {
             appendSummary(summary, used, "%s ", text.c_str());
         }
         line += '\n';
-        if (!silent) {
-            std::fputs(line.c_str(), stdout);
-            std::fflush(stdout);
-        }
+        if (!silent) std::cout << line << std::flush;
     }
 }
 
@@ -73,8 +71,5 @@ void SearchState::whisper(const char* summary, int32_t value, int32_t lastValue)
         std::snprintf(text, sizeof text, "tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n",
                       static_cast<int>(lastDepth), lastValue * 0.01, e * 0.001, summary);
     }
-    if (!silent) {
-        std::fputs(text, stdout);
-        std::fflush(stdout);
-    }
+    if (!silent) std::cout << text << std::flush;
 }
