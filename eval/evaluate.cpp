@@ -162,11 +162,10 @@ int16_t evaluatePosition(const Position& p, int alpha, int beta) {
     // A lone king against rook or queen: drive it to the edge, bring the kings together.
     const int wk = p.whiteKingSquare;
     const int bk = p.blackKingSquare;
-    const int closeness = 2 * (9 - p.distance[wk][bk]);
     if (p.blackPieceCount == 1 && (p.whiteRooks | p.whiteQueens))
-        return forSideToMove(p, p.material + closeness + eval::mopUpTable[bk]);
+        return forSideToMove(p, p.material + 2 * (9 - p.distance[wk][bk]) + eval::mopUpTable[bk]);
     if (p.whitePieceCount == 1 && (p.blackRooks | p.blackQueens))
-        return forSideToMove(p, p.material - closeness - eval::mopUpTable[wk]);
+        return forSideToMove(p, p.material - 2 * (9 - p.distance[wk][bk]) - eval::mopUpTable[wk]);
 
     const bool endGame = p.officerCount <= 4;
     int s = p.material;

@@ -14,10 +14,10 @@
 
 class EvalFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (theHashTables == nullptr) theHashTables = new HashTables(65535);
+    void SetUp() override {
+        ensureEngineObjects();
+        theHashTables->clear();
     }
-    void SetUp() override { theHashTables->clear(); }
 
     Position& load(const std::string& fen) {
         setFromFen(*position, fen);
