@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "front/game.h"
+#include "front/output.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 
@@ -148,13 +148,13 @@ void Game::runBench() {
         char line[96];
         std::snprintf(line, sizeof line, "Position %2d: %9u nodes  move %-5s score %d\n", ++index,
                       ss.nodes, best.toText().c_str(), best.score);
-        std::cout << line;
+        sendText(line);
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::steady_clock::now() - start)
                         .count();
     const uint64_t nps = total * 1000 / static_cast<uint64_t>(ms > 0 ? ms : 1);
-    std::cout << "Bench: " << total << " nodes, " << nps << " nps\n" << std::flush;
+    sendLine("Bench: " + std::to_string(total) + " nodes, " + std::to_string(nps) + " nps");
 
     ss.silent = 0;
     ss.timeMode.store(savedTimeMode);

@@ -32,6 +32,7 @@ public:
     void printHelp();
     void runEpdTest(const std::string& fileName);
     void disablePondering();
+    // The fixed search benchmark behind "bench".
     void runBench();
 
     // Play loop (main thread).

@@ -2,7 +2,6 @@
 // the search on the game position, plays the engine's move, announces the
 // end of the game, and goes on pondering or analysing or goes idle.
 #include <chrono>
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +10,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "front/game.h"
+#include "front/output.h"
 #include "front/sanity.h"
 #include "search/searchstate.h"
 
@@ -38,10 +38,10 @@ void Game::playLoop() {
         bool sound;
         {
             std::lock_guard<std::mutex> lock(boardMutex);
-            sound = positionIsSound(*position, problem);
+            sound = isPlayablePosition(*position, &problem);
         }
         if (!sound) {
-            std::cout << "tellusererror Illegal position: " + problem + "\n" << std::flush;
+            sendLine("tellusererror Illegal position: " + problem);
             ss.pondering.store(0);
             ss.thinkRequest.store(0, std::memory_order_release);
             continue;
@@ -133,7 +133,7 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
     delete legal;
     m->score = score;
 
-    std::cout << "move " + m->toText() + "\n" << std::flush;
+    sendLine("move " + m->toText());
 
     game.makeMove(m);
     pushRepKey(game.hashKey);

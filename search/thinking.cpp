@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <string>
 
 #include "board/move.h"
+#include "front/output.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -55,7 +55,7 @@ void SearchState::showThinking(char* summary, int32_t value) {
             appendSummary(summary, used, "%s ", text.c_str());
         }
         line += '\n';
-        if (!silent) std::cout << line << std::flush;
+        if (!silent) sendText(line);
     }
 }
 
@@ -71,5 +71,5 @@ void SearchState::whisper(const char* summary, int32_t value, int32_t lastValue)
         std::snprintf(text, sizeof text, "tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n",
                       static_cast<int>(lastDepth), lastValue * 0.01, e * 0.001, summary);
     }
-    if (!silent) std::cout << text << std::flush;
+    if (!silent) sendText(text);
 }

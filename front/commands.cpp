@@ -1,0 +1,321 @@
+// The command interpreter: the body of the input thread. Every word of the
+// input is served by the first entry of the command table with that name;
+// any other word is a move. Commands that change the game stop the search
+// first (interruptSearch) and let the engine think again afterwards
+// (resumeAfterCommand), so the game position never changes under a search.
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "front/game.h"
+#include "front/memstatus.h"
+#include "front/output.h"
+#include "front/perftcommand.h"
+#include "front/sanity.h"
+#include "front/words.h"
+#include "search/searchstate.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int MAX_FIXED_DEPTH = MAX_PLY - 1;
+
+// Multiplies a count by a unit, held within 0 .. the largest 32-bit value.
+int32_t scaled(int32_t value, int64_t unit) {
+    const int64_t product = static_cast<int64_t>(std::max(value, 0)) * unit;
+    return static_cast<int32_t>(std::min<int64_t>(product, std::numeric_limits<int32_t>::max()));
+}
+
+std::string nextWord(std::istream& in) {
+    std::string word;
+    readWord(in, word);
+    return word;
+}
+
+SearchState& state() { return *theSearchState; }
+
+// --- the commands, in the order of the table below ---
+
+void help(Game& g, std::istream&) { g.printHelp(); }
+
+void board(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    g.position->printBoard();
+}
+
+void randomMode(Game&, std::istream&) { state().toggleRandom(); }
+void beep(Game&, std::istream&) { state().toggleBeep(); }
+
+void newGame(Game& g, std::istream&) {
+    if (state().icsMode) sendLine(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
+    g.interruptSearch();
+    state().resetForNewGame(*g.position);
+    state().setForceMode(0);
+}
+
+// "black" and "white" set the side to move; an en-passant square of the
+// other side would then no longer fit the board.
+void black(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().setEngineSide(WHITE);
+    g.position->sideToMove = BLACK;
+    dropStaleEnPassant(*g.position);
+    state().setForceMode(0);
+    g.resumeAfterCommand();
+}
+
+void white(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().setEngineSide(BLACK);
+    g.position->sideToMove = WHITE;
+    dropStaleEnPassant(*g.position);
+    state().setForceMode(0);
+    g.resumeAfterCommand();
+}
+
+void switchSides(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().toggleEngineSide();
+    g.resumeAfterCommand();
+}
+
+// The search tables hold 32 plies, so a fixed depth is kept within 1..31.
+void searchDepth(Game& g, std::istream& in) {
+    const int32_t depth = std::clamp(wordToNumber(nextWord(in)), 1, MAX_FIXED_DEPTH);
+    g.interruptSearch();
+    state().setFixedDepth(depth);
+}
+
+void secondsPerMove(Game& g, std::istream& in) {
+    const int32_t seconds = wordToNumber(nextWord(in));
+    g.interruptSearch();
+    state().baseTime = scaled(seconds, 1000);  // milliseconds per move
+    state().setTimeMode(1);
+}
+
+void ignore(Game&, std::istream&) {}
+void ignoreWord(Game&, std::istream& in) { nextWord(in); }
+void ignoreLine(Game&, std::istream& in) { skipRestOfLine(in); }
+
+void ping(Game&, std::istream& in) { sendLine("pong " + nextWord(in)); }
+
+void protover(Game&, std::istream& in) {
+    if (nextWord(in) == "2") {
+        sendLine(std::string("feature setboard=0 myname=\"Tolvane ") + VERSION + "\" " +
+                 "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 " +
+                 "analyze=1 colors=0 ics=1 name=0 pause=0 " + "done=1");
+    } else {
+        sendLine("Unable to set protocol. Missing or illegal protocol data.");
+    }
+}
+
+void go(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().prepareToMove(*g.position);
+    g.resumeAfterCommand();
+}
+
+void legal(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    g.listLegalMoves();
+}
+
+void memory(Game&, std::istream&) { sendText(memoryReport(queryMemoryStatus())); }
+
+void hard(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().ponderAllowed = 1;
+    g.resumeAfterCommand();
+}
+
+void easy(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().ponderAllowed = 0;
+    g.resumeAfterCommand();
+}
+
+void force(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().setForceMode(1);
+}
+
+void result(Game& g, std::istream& in) {
+    skipRestOfLine(in);
+    g.interruptSearch();
+    if (state().icsMode)
+        sendText("tellics resume\ntellics seek 15 0 r f\ntellics seek 5 0 r f\ntellics seek 2 0 r f\n");
+}
+
+void edit(Game& g, std::istream& in) {
+    g.interruptSearch();
+    g.editPosition(in);
+    g.resumeAfterCommand();
+}
+
+void undo(Game& g, std::istream&) {
+    g.interruptSearch();
+    if (!state().takeBack(*g.position)) sendLine("Takeback not possible");
+    g.resumeAfterCommand();
+}
+
+void takeBackTwo(Game& g, std::istream&) {
+    g.interruptSearch();
+    if (!state().takeBack(*g.position)) sendLine("Takeback not possible");
+    state().takeBack(*g.position);
+    g.resumeAfterCommand();
+}
+
+// A running search goes on; the analysis starts when the play loop is free.
+void analyze(Game& g, std::istream&) {
+    state().analyze = 1;
+    state().setForceMode(0);
+    g.resumeAfterCommand();
+}
+
+void exitAnalysis(Game& g, std::istream&) {
+    state().analyze = 0;
+    g.interruptSearch();
+}
+
+// Only the whole minutes of the base time count (5:30 is 5 minutes); the
+// number of moves and the increment are read and not used.
+void level(Game&, std::istream& in) {
+    nextWord(in);
+    const int32_t minutes = wordToNumber(nextWord(in));
+    nextWord(in);
+    state().baseTime = scaled(minutes, 6000);
+    state().clockRemaining = state().baseTime.load();
+    state().setTimeMode(0);
+}
+
+// The engine's clock in centiseconds. With a fixed time per move the
+// interface still sends it before every move; the time per move stays.
+void engineClock(Game&, std::istream& in) {
+    const int32_t centiseconds = std::max(wordToNumber(nextWord(in)), 0);
+    state().clockRemaining = centiseconds;
+    if (state().timeMode != 1) state().baseTime = centiseconds;
+}
+
+void load(Game& g, std::istream& in) {
+    const std::string name = nextWord(in);
+    g.interruptSearch();
+    state().loadPosition(name.c_str(), *g.position);
+}
+
+void test(Game& g, std::istream& in) {
+    const std::string name = nextWord(in);
+    g.interruptSearch();
+    g.runEpdTest(name);
+}
+
+void ics(Game&, std::istream& in) { state().icsMode = nextWord(in) == "-" ? 0 : 1; }
+
+void escapes(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    std::string why;
+    if (!isPlayablePosition(*g.position, &why)) {
+        sendLine("Illegal position: " + why);
+        return;
+    }
+    delete g.position->listEscapes(0);
+}
+
+void perft(Game& g, std::istream& in) {
+    const int32_t depth = wordToNumber(nextWord(in));
+    g.interruptSearch();
+    runPerftCommand(*g.position, depth);
+    g.resumeAfterCommand();
+}
+
+void divide(Game& g, std::istream& in) {
+    const int32_t depth = wordToNumber(nextWord(in));
+    g.interruptSearch();
+    runDivideCommand(*g.position, depth);
+    g.resumeAfterCommand();
+}
+
+void bench(Game& g, std::istream&) {
+    g.interruptSearch();
+    g.runBench();
+    g.resumeAfterCommand();
+}
+
+struct Command {
+    const char* word;
+    void (*serve)(Game&, std::istream&);
+};
+
+// Tested in this order; the first entry with the word serves it.
+constexpr Command commands[] = {
+    {"help", help},         {"bd", board},         {"random", randomMode},
+    {"beep", beep},         {"new", newGame},      {"black", black},
+    {"white", white},       {"switch", switchSides}, {"sd", searchDepth},
+    {"st", secondsPerMove}, {"?", ignore},         {"ping", ping},
+    {"protover", protover}, {"go", go},            {"accepted", ignoreWord},
+    {"rejected", ignoreWord}, {"legal", legal},    {"mem", memory},
+    {"name", ignoreLine},   {"rating", ignoreLine}, {"hard", hard},
+    {"easy", easy},         {"post", ignore},      {"nopost", ignore},
+    {"xboard", ignore},     {"force", force},      {"result", result},
+    {"edit", edit},         {"undo", undo},        {"remove", takeBackTwo},
+    {"analyze", analyze},   {"exit", exitAnalysis}, {"level", level},
+    {"time", engineClock},         {"otim", ignoreWord},  {"computer", ignore},
+    {"load", load},         {"test", test},        {"ics", ics},
+    {".", ignore},          {"escapes", escapes},  {"perft", perft},
+    {"divide", divide},     {"bench", bench},
+};
+
+// Any other word is a move.
+void userMove(Game& g, const std::string& word) {
+    g.interruptSearch();
+    g.enterUserMove(word);
+    g.resumeAfterCommand();
+}
+
+}  // namespace
+
+void Game::readCommands(std::istream& in) {
+    std::string word;
+    // The end of the input ends the program as "quit" does.
+    while (readWord(in, word) && word != "quit") {
+        const auto* command = std::find_if(std::begin(commands), std::end(commands),
+                                           [&](const Command& c) { return word == c.word; });
+        if (command != std::end(commands)) command->serve(*this, in);
+        else userMove(*this, word);
+        std::cout.flush();
+    }
+    interruptSearch();
+    theSearchState->quit = 1;
+    // The main thread may destroy the game as soon as running drops, so this
+    // is the thread's last touch of it.
+    running = 0;
+    std::this_thread::sleep_for(10ms);
+}
+
+void Game::interruptSearch() {
+    SearchState& s = state();
+    searchWasRunning = s.thinkRequest.load(std::memory_order_acquire);
+    s.interrupt = 1;
+    while (s.thinkRequest.load(std::memory_order_acquire)) std::this_thread::sleep_for(10ms);
+}
+
+void Game::resumeAfterCommand() {
+    SearchState& s = state();
+    s.interrupt = 0;
+    if (s.forceMode) return;
+    const bool analysing = s.analyze != 0;
+    const bool engineToMove = s.engineSide == position->sideToMove;
+    const bool ponder = s.ponderAllowed && searchWasRunning && s.timeMode == 0;
+    if (!analysing && !engineToMove && !ponder) return;
+    std::string why;
+    if (!isPlayablePosition(*position, &why)) {
+        sendLine("tellusererror Illegal position: " + why);
+        return;
+    }
+    s.pondering = analysing || engineToMove ? 0 : 1;
+    s.thinkRequest.store(1, std::memory_order_release);
+}

@@ -1,0 +1,60 @@
+// The end of the game by rule: mate, stalemate, and the draws the engine
+// claims (fifty moves, threefold repetition, insufficient material).
+#include <algorithm>
+#include <bit>
+#include <string>
+
+#include "front/output.h"
+#include "search/searchstate.h"
+
+namespace {
+
+bool announceDraw(const char* reason) {
+    sendText(std::string("1/2-1/2 {") + reason + "}\ntellics draw\n");
+    return true;
+}
+
+// Neither side can mate: bare kings, a single minor piece, a minor piece
+// each, or two knights against the bare king.
+bool insufficientMaterial(const Position& pos) {
+    const Bitboard minors = pos.whiteBishops | pos.blackBishops | pos.whiteKnights | pos.blackKnights;
+    const Bitboard heavyOrPawns = pos.whiteRooks | pos.blackRooks | pos.whiteQueens | pos.blackQueens |
+                                  pos.whitePawns | pos.blackPawns;
+    if (pos.pieceCount == 2) return true;
+    if (pos.pieceCount == 3 && minors) return true;
+    if (pos.whitePieceCount == 2 && pos.blackPieceCount == 2 && !heavyOrPawns) return true;
+    if (pos.whitePieceCount == 3 && pos.blackPieceCount == 1 && std::popcount(pos.whiteKnights) == 2) return true;
+    if (pos.blackPieceCount == 3 && pos.whitePieceCount == 1 && std::popcount(pos.blackKnights) == 2) return true;
+    return false;
+}
+
+}  // namespace
+
+bool SearchState::checkGameOver(MoveList* legal, Position& game) {
+    const bool testing = epdTestRunning != 0;
+    if (!testing && legal->isEmpty()) {
+        if (game.sideToMove == WHITE) {
+            sendLine(game.isAttacked(WHITE, game.whiteKingSquare) ? "0-1 {Black mates}" : "1/2-1/2 {Stalemate}");
+        } else {
+            sendLine(game.isAttacked(BLACK, game.blackKingSquare) ? "1-0 {White mates}" : "1/2-1/2 {Stalemate}");
+        }
+        return true;
+    }
+    if (!testing && game.halfmoveClock >= 100) return announceDraw("Draw by fifty move rule");
+    if (testing) return false;
+
+    // The position after the last move stands for the third time when two
+    // earlier keys within the reach of the half-move clock equal its own.
+    const int count = std::min(repCount, REP_KEYS);
+    if (count >= 1) {
+        const uint32_t last = repKeys[count - 1];
+        const int64_t reach = static_cast<int64_t>(game.halfmoveClock) + 2;
+        int equal = 0;
+        for (int i = count - 2, steps = 0; i >= 0 && steps < reach; --i, ++steps)
+            if (repKeys[i] == last) ++equal;
+        if (equal >= 2) return announceDraw("Draw by repetition");
+    }
+
+    if (insufficientMaterial(game)) return announceDraw("Draw by insufficient material");
+    return false;
+}

@@ -1,0 +1,221 @@
+// The command interpreter driven in-process: settings, replies, the editor,
+// take-backs and the hand-over to the play loop.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/front_fixture.h"
+
+namespace {
+
+using CommandsTest = FrontFixture;
+
+TEST_F(CommandsTest, LevelSetsTheClockInWholeMinutes) {
+    run("st 10\nlevel 40 5 0\n");
+    EXPECT_EQ(state().timeMode, 0);
+    EXPECT_EQ(state().baseTime, 30000);
+    EXPECT_EQ(state().clockRemaining, 30000);
+    run("level 0 2:30 5\n");
+    EXPECT_EQ(state().baseTime, 12000);
+    EXPECT_EQ(state().clockRemaining, 12000);
+}
+
+TEST_F(CommandsTest, TimeSetsBothInClockMode) {
+    run("level 40 5 0\ntime 6000\notim 5000\n");
+    EXPECT_EQ(state().baseTime, 6000);
+    EXPECT_EQ(state().clockRemaining, 6000);
+}
+
+// xboard sends "time" before every move also with a fixed time per move.
+TEST_F(CommandsTest, TimeKeepsTheFixedTimePerMove) {
+    run("st 10\ntime 1000\notim 1000\n");
+    EXPECT_EQ(state().timeMode, 1);
+    EXPECT_EQ(state().baseTime, 10000);
+    EXPECT_EQ(state().clockRemaining, 1000);
+}
+
+TEST_F(CommandsTest, FixedDepthSwitchesPonderingOff) {
+    run("sd 6\n");
+    EXPECT_EQ(state().timeMode, 2);
+    EXPECT_EQ(state().fixedDepth, 6);
+    EXPECT_EQ(state().ponderAllowed, 0);
+    run("hard\n");
+    EXPECT_EQ(state().ponderAllowed, 1);
+    run("easy\n");
+    EXPECT_EQ(state().ponderAllowed, 0);
+}
+
+TEST_F(CommandsTest, FixedDepthStaysWithinTheSearchTables) {
+    const std::pair<const char*, int> cases[] = {{"sd 0\n", 1}, {"sd abc\n", 1}, {"sd -4\n", 1},
+                                                 {"sd 31\n", 31}, {"sd 99999999999\n", 31}};
+    for (const auto& [script, depth] : cases) {
+        run(script);
+        EXPECT_EQ(state().fixedDepth, depth) << script;
+    }
+}
+
+TEST_F(CommandsTest, NumbersBeyondRangeAreHeld) {
+    run("st 99999999999\n");
+    EXPECT_EQ(state().baseTime, 2147483647);
+    run("level 40 99999999 0\ntime -50\n");
+    EXPECT_EQ(state().baseTime, 0);
+    EXPECT_EQ(state().clockRemaining, 0);
+}
+
+TEST_F(CommandsTest, ProtocolReplies) {
+    EXPECT_EQ(run("ping 7\nprotover 1\n"),
+              "pong 7\nUnable to set protocol. Missing or illegal protocol data.\n");
+    EXPECT_EQ(run("protover 2\n"),
+              "feature setboard=0 myname=\"Tolvane 1.31\" ping=1 playother=0 san=0 usermove=0 time=1 draw=0 "
+              "sigint=0 sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 done=1\n");
+}
+
+TEST_F(CommandsTest, IgnoredCommandsChangeNothing) {
+    const uint32_t key = position().hashKey;
+    const std::string out = run(
+        "xboard\npost\nnopost\ncomputer\notim 100\naccepted setboard\nrejected ping\n.\n?\n"
+        "name Some Player\nrating 2100 1800\nrandom\nbeep\nics -\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(position().hashKey, key);
+    EXPECT_EQ(state().gameMoves->size(), 0);
+    EXPECT_EQ(thinkRequests, 0);
+}
+
+TEST_F(CommandsTest, ResultConsumesItsWholeLine) {
+    EXPECT_EQ(run("result 1-0 {White mates e2e4 and more words}\nping 3\n"), "pong 3\n");
+    EXPECT_EQ(state().gameMoves->size(), 0);
+}
+
+TEST_F(CommandsTest, ServerLines) {
+    EXPECT_EQ(run("ics freechess.org\nnew\nresult 1-0 {x}\n"),
+              "tellics set 1 Program: Tolvane version 1.31\n"
+              "tellics resume\ntellics seek 15 0 r f\ntellics seek 5 0 r f\ntellics seek 2 0 r f\n");
+    EXPECT_EQ(run("ics -\nnew\nresult 1-0\n"), "");
+}
+
+TEST_F(CommandsTest, CommandWordIsNeverAMove) {
+    const std::string out = run("force\nbd\n");
+    EXPECT_EQ(out.rfind("Hashvalue: ", 0), 0u);
+    EXPECT_EQ(out.find("Illegal move"), std::string::npos);
+}
+
+TEST_F(CommandsTest, UnknownWordsAreIllegalMoves) {
+    const std::string longWord(100000, 'q');
+    const std::string out = run("force\nhint\n" + longWord + "\nping 1\n");
+    EXPECT_EQ(out, "Illegal move: hint\nIllegal move: " + std::string(4096, 'q') + "\npong 1\n");
+}
+
+TEST_F(CommandsTest, LongFileNames) {
+    const std::string name(10000, 'f');
+    EXPECT_EQ(run("load " + name + "\n"), "Could not open file" + std::string(4096, 'f') + " for reading\n");
+}
+
+TEST_F(CommandsTest, EditAsXboardSendsIt) {
+    run("new\nforce\nedit\n#\nc\nKe8\nc\nKe1\nQd1\n.\n");
+    EXPECT_EQ(position().pieceAt(61), BKING);
+    EXPECT_EQ(position().pieceAt(5), WKING);
+    EXPECT_EQ(position().pieceAt(4), WQUEEN);
+    EXPECT_EQ(position().pieceCount, 3);
+    EXPECT_EQ(position().material, 900);
+    EXPECT_EQ(position().sideToMove, WHITE);
+    EXPECT_EQ(thinkRequests, 0);
+}
+
+// With Black to move xboard plays a2a3 first when a white pawn stands on a2
+// in the set-up position, or else sends "black" and "force".
+TEST_F(CommandsTest, EditWithBlackToMove) {
+    run("new\nforce\na2a3\nedit\n#\nKe1\nPa2\nc\nKe8\nPa7\n.\n");
+    EXPECT_EQ(position().sideToMove, BLACK);
+    EXPECT_EQ(position().pieceAt(9), WPAWN);
+    EXPECT_EQ(position().pieceAt(17), EMPTY);
+    EXPECT_EQ(position().pieceCount, 4);
+    run("new\nforce\nblack\nforce\nedit\n#\nKe1\nc\nKe8\nRh8\n.\n");
+    EXPECT_EQ(position().sideToMove, BLACK);
+    EXPECT_EQ(position().pieceAt(64), BROOK);
+    EXPECT_EQ(position().pieceCount, 3);
+    EXPECT_EQ(run("go\nforce\n"), "");
+    EXPECT_EQ(state().engineSide, BLACK);
+}
+
+TEST_F(CommandsTest, EditIgnoresWordsThatPlaceNothing) {
+    run("force\nedit\nx\nK\nKe\nKz1\nKe9\nZe4\nhello\n#\n##\nKe1\nxe1\nxe1\nKe1\nc\nKe8\n.\n");
+    EXPECT_EQ(position().pieceCount, 2);
+    EXPECT_EQ(position().whiteKingSquare, 5);
+    EXPECT_EQ(position().blackKingSquare, 61);
+}
+
+// Moves made before the edit belong to another board.
+TEST_F(CommandsTest, EditStartsANewHistory) {
+    EXPECT_EQ(run("force\ne2e4\nedit\n#\nKe1\nc\nKe8\n.\nundo\n"), "Takeback not possible\n");
+    EXPECT_EQ(position().epSquare, 0);
+    EXPECT_EQ(position().pieceCount, 2);
+}
+
+TEST_F(CommandsTest, UndoAndRemove) {
+    EXPECT_EQ(run("force\nundo\n"), "Takeback not possible\n");
+    EXPECT_EQ(run("force\ne2e4\nremove\n"), "");
+    EXPECT_EQ(state().gameMoves->size(), 0);
+    EXPECT_EQ(run("force\nremove\n"), "Takeback not possible\n");
+    EXPECT_EQ(run("force\ne2e4\ne7e5\ng1f3\nremove\n"), "");
+    EXPECT_EQ(state().gameMoves->size(), 1);
+    EXPECT_EQ(position().sideToMove, BLACK);
+}
+
+// After "undo" the side that made the taken-back move is to move again; when
+// that is the engine it thinks at once.
+TEST_F(CommandsTest, UndoLetsTheEngineThinkAgain) {
+    run("force\ne2e4\ne7e5\ngo\n");
+    EXPECT_EQ(thinkRequests, 1);
+    EXPECT_EQ(state().engineSide, WHITE);
+    run("undo\n");
+    EXPECT_EQ(thinkRequests, 1);
+    run("undo\n");
+    EXPECT_EQ(thinkRequests, 2);
+}
+
+TEST_F(CommandsTest, MoveInForceModeStartsNoSearch) {
+    run("force\ne2e4\n");
+    EXPECT_EQ(thinkRequests, 0);
+    run("new\ne2e4\n");
+    EXPECT_EQ(thinkRequests, 1);
+}
+
+TEST_F(CommandsTest, AnalyzeAndExit) {
+    run("force\nanalyze\n");
+    EXPECT_EQ(state().analyze, 1);
+    EXPECT_EQ(state().forceMode, 0);
+    EXPECT_EQ(thinkRequests, 1);
+    run("e2e4\n");
+    EXPECT_EQ(thinkRequests, 2);
+    run("exit\n");
+    EXPECT_EQ(state().analyze, 0);
+    EXPECT_EQ(thinkRequests, 2);
+}
+
+TEST_F(CommandsTest, WhiteAndBlackSetTheSideToMove) {
+    run("force\ne2e4\nwhite\n");
+    EXPECT_EQ(position().sideToMove, WHITE);
+    EXPECT_EQ(state().engineSide, BLACK);
+    EXPECT_EQ(position().epSquare, 0);  // e4 is no black pawn to take
+    run("black\n");
+    EXPECT_EQ(position().sideToMove, BLACK);
+    EXPECT_EQ(state().engineSide, WHITE);
+}
+
+TEST_F(CommandsTest, EndOfInputEndsTheInterpreter) {
+    run("force\n");
+    EXPECT_EQ(game->running, 0);
+    EXPECT_EQ(state().interrupt, 1);
+}
+
+TEST_F(CommandsTest, UnplayablePositionIsNeverSearched) {
+    const std::string out = run("force\nedit\n#\nKe1\n.\ngo\ne2e4\nlegal\nescapes\nperft 2\n");
+    const std::string why = "Illegal position: Black must have exactly one king\n";
+    EXPECT_EQ(out, "tellusererror " + why +                          // go
+                       "Illegal move: e2e4\ntellusererror " + why +  // the move, then the engine's turn
+                       why + why +                                   // legal, escapes
+                       why + "tellusererror " + why);                // perft, then the engine's turn
+    EXPECT_EQ(thinkRequests, 0);
+}
+
+}  // namespace

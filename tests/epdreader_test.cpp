@@ -1,0 +1,177 @@
+// The FEN/EPD reader: fields, counters, operations, malformed records.
+#include "front/epdreader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "board/types.h"
+#include "tests/temp_file.h"
+
+namespace {
+
+constexpr const char* afterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1\n";
+
+struct Reader {
+    explicit Reader(const TempFile& file) : name(file.path()) { opened = reader.open(name); }
+    EpdReader reader;
+    std::string name;
+    bool opened;
+};
+
+TEST(EpdReaderTest, FenRecordFields) {
+    TempFile file("pos.fen", afterE4);
+    Reader r(file);
+    ASSERT_TRUE(r.opened);
+    EXPECT_EQ(r.reader.fileType(), EpdReader::FileType::Fen);
+    ASSERT_TRUE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.sideToMove(), 0);
+    EXPECT_EQ(r.reader.castleWhiteShort(), 1);
+    EXPECT_EQ(r.reader.castleWhiteLong(), 1);
+    EXPECT_EQ(r.reader.castleBlackShort(), 1);
+    EXPECT_EQ(r.reader.castleBlackLong(), 1);
+    EXPECT_EQ(r.reader.epSquare(), 29);  // e4, the pawn that advanced
+    EXPECT_EQ(r.reader.halfmoveClock(), 0);
+    EXPECT_EQ(r.reader.pieceOn(5), WKING);
+    EXPECT_EQ(r.reader.pieceOn(13), EMPTY);
+    EXPECT_EQ(r.reader.pieceOn(29), WPAWN);
+    EXPECT_EQ(r.reader.pieceOn(57), BROOK);
+    EXPECT_EQ(r.reader.pieceOn(61), BKING);
+    EXPECT_TRUE(r.reader.atEnd());
+    EXPECT_FALSE(r.reader.readPosition());
+}
+
+struct FieldCase {
+    const char* name;
+    const char* record;
+    bool reads;
+    int epSquare;
+    int halfmoves;
+};
+
+const FieldCase fieldCases[] = {
+    {"NoCastlingStillReadsEnPassant", "4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1\n", true, 29, 0},
+    {"BlackEnPassantField", "4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1\n", true, 36, 0},
+    {"HalfmoveCounter", "4k3/8/8/8/8/8/8/4K3 w - - 37 60\n", true, 0, 37},
+    {"StopsAfterEnPassantSpace", "4k3/8/8/8/8/8/8/4K3 w - - ", true, 0, 0},
+    {"NoSpaceAfterEnPassant", "4k3/8/8/8/8/8/8/4K3 w - -", false, 0, 0},
+    {"UpperCaseSide", "4k3/8/8/8/8/8/8/4K3 W - - 0 1\n", false, 0, 0},
+    {"OtherSideLetter", "4k3/8/8/8/8/8/8/4K3 x - - 0 1\n", false, 0, 0},
+    {"BadCastlingLetter", "4k3/8/8/8/8/8/8/4K3 w KX - 0 1\n", false, 0, 0},
+    {"NoSpaceAfterSide", "4k3/8/8/8/8/8/8/4K3 w\n", false, 0, 0},
+    {"EnPassantOnRankFour", "4k3/8/8/8/8/8/8/4K3 w - e4 0 1\n", false, 0, 0},
+    {"EnPassantFileOffBoard", "4k3/8/8/8/8/8/8/4K3 w - j3 0 1\n", false, 0, 0},
+    {"LettersInHalfmoveCounter", "4k3/8/8/8/8/8/8/4K3 w - - x 1\n", false, 0, 0},
+    {"NineRanks", "4k3/8/8/8/8/8/8/8/4K3 w - - 0 1\n", false, 0, 0},
+    {"NineFiles", "4k3/8/8/8/8/8/8/4K3p w - - 0 1\n", false, 0, 0},
+    {"DigitsPastTheRank", "4k3/8/8/8/8/8/8/4K4 w - - 0 1\n", false, 0, 0},
+    {"TrailingSlashLoads", "4k3/8/8/8/8/8/8/4K3/ w - - 0 1\n", true, 0, 0},
+    {"EndOfFileInPlacement", "4k3/8/8", false, 0, 0},
+};
+
+class EpdReaderFields : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(EpdReaderFields, ReadsOrRefuses) {
+    const FieldCase& c = GetParam();
+    TempFile file("case.fen", c.record);
+    Reader r(file);
+    ASSERT_TRUE(r.opened);
+    ASSERT_EQ(r.reader.readPosition(), c.reads);
+    if (c.reads) {
+        EXPECT_EQ(r.reader.epSquare(), c.epSquare);
+        EXPECT_EQ(r.reader.halfmoveClock(), c.halfmoves);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EpdReaderFields, ::testing::ValuesIn(fieldCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EpdReaderTest, FewerRanksLeaveTheRestEmpty) {
+    TempFile file("short.fen", "4k3/8/4K3 w - - 0 1\n");
+    Reader r(file);
+    ASSERT_TRUE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.pieceOn(61), BKING);
+    EXPECT_EQ(r.reader.pieceOn(45), WKING);
+    for (int s = 1; s <= 40; ++s) EXPECT_EQ(r.reader.pieceOn(s), EMPTY) << s;
+}
+
+TEST(EpdReaderTest, EpdOperations) {
+    TempFile file("suite.epd",
+                  "4k3/8/8/8/8/8/8/4K1N1 w - - bm Nf3; id \"test 1\";\n"
+                  "4k3/8/8/8/8/8/8/4K1N1 w - - c0 \"bm for the odd id\"; bm Nf3 Nh3;\r\n");
+    Reader r(file);
+    ASSERT_TRUE(r.opened);
+    EXPECT_TRUE(r.reader.isEpd());
+    ASSERT_TRUE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.bestMoves(), "Nf3");
+    EXPECT_EQ(r.reader.id(), "test 1");
+    EXPECT_EQ(r.reader.halfmoveClock(), 0);
+    ASSERT_TRUE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.bestMoves(), "Nf3 Nh3");
+    EXPECT_EQ(r.reader.id(), std::nullopt);
+    EXPECT_TRUE(r.reader.atEnd());
+}
+
+TEST(EpdReaderTest, OperationWithoutSemicolonRunsToLineEnd) {
+    TempFile file("nosemi.epd", "4k3/8/8/8/8/8/8/4K1N1 w - - bm Nf3 id \"x\"\n");
+    Reader r(file);
+    ASSERT_TRUE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.bestMoves(), "Nf3 id \"x\"");
+    EXPECT_EQ(r.reader.id(), "x");
+}
+
+// A malformed record costs its own line only; a header line of a published
+// suite once ran the placement of the next record below rank 1.
+TEST(EpdReaderTest, MalformedLineIsSkipped) {
+    TempFile file("header.epd",
+                  "# from https://example.org/Kaufman+Test\n"
+                  "4k3/8/8/8/8/8/8/8/8/8/4K3 w - - bm Kd1; id \"too many ranks\";\n"
+                  "1rbq1rk1/p1b1nppp/1p2p3/8/1B1pN3/P2B4/1P3PPP/2RQ1R1K w - - bm Nf6+; id \"position 01\";\n");
+    Reader r(file);
+    EXPECT_FALSE(r.reader.readPosition());
+    EXPECT_FALSE(r.reader.readPosition());
+    ASSERT_TRUE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.id(), "position 01");
+    EXPECT_EQ(r.reader.pieceOn(8), WKING);
+    EXPECT_TRUE(r.reader.atEnd());
+}
+
+TEST(EpdReaderTest, NameIsLowercasedAndTypeTakenFromIt) {
+    TempFile file("POS.FEN", afterE4);
+    std::string name = file.path();
+    EpdReader reader;
+    ASSERT_TRUE(reader.open(name));
+    EXPECT_EQ(reader.fileType(), EpdReader::FileType::Fen);
+    EXPECT_EQ(name.substr(name.size() - 7), "pos.fen");
+}
+
+TEST(EpdReaderTest, OtherFilesReadTheFourFields) {
+    TempFile file("pos.txt", afterE4);
+    Reader r(file);
+    ASSERT_TRUE(r.opened);
+    EXPECT_EQ(r.reader.fileType(), EpdReader::FileType::Other);
+    ASSERT_TRUE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.epSquare(), 29);
+}
+
+TEST(EpdReaderTest, OpenFailures) {
+    EpdReader reader;
+    std::string missing = ::testing::TempDir() + "tolvane_no_such_file.fen";
+    EXPECT_FALSE(reader.open(missing));
+    EXPECT_FALSE(reader.readPosition());
+    std::string dot = ".";  // opens (a directory) but the name is too short
+    EXPECT_FALSE(reader.open(dot));
+}
+
+TEST(EpdReaderTest, FindText) {
+    const std::string text = "bm Nf3; id \"bm\";";
+    EXPECT_EQ(EpdReader::findText(text, 0, "bm"), 0);
+    EXPECT_EQ(EpdReader::findText(text, 1, "bm"), 12);
+    EXPECT_EQ(EpdReader::findText(text, 0, "id"), 8);
+    EXPECT_EQ(EpdReader::findText(text, 0, "xx"), -1);
+    EXPECT_EQ(EpdReader::findText(text, 5, ""), 5);
+    EXPECT_EQ(EpdReader::findText(text, 100, "bm"), -1);
+    EXPECT_EQ(EpdReader::findText(text, -1, "bm"), -1);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// Move input: coordinate text, castling words and the short algebraic form.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/front_fixture.h"
+
+namespace {
+
+struct MoveCase {
+    const char* name;
+    const char* fen;
+    const char* text;
+    const char* played;  // coordinate text of the move played, or nullptr when illegal
+};
+
+const MoveCase moveCases[] = {
+    {"CastleWordRewrittenWhenNotAllowed", "4k3/8/8/8/8/8/8/4K2R w - - 0 1", "O-O", nullptr},
+    {"CastleShortZeros", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", "0-0", "e1g1"},
+    {"CastleLongBlackLowerCase", "r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "o-o-o", "e8c8"},
+    {"CastleLongBlackZeros", "r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "0-0-0", "e8c8"},
+    {"CastleLongBlackUpperCase", "r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "O-O-O", "e8c8"},
+    {"PawnPushTriesLowestPawnOnFile", "4k3/8/8/8/8/4P3/4P3/4K3 w - - 0 1", "e4", nullptr},
+    {"CoordinatesReachThePawnAbove", "4k3/8/8/8/8/4P3/4P3/4K3 w - - 0 1", "e3e4", "e3e4"},
+    {"FileOfKnightTriesLowestOnFile", "4k3/8/8/8/8/1N6/8/1N2K3 w - - 0 1", "Nbd2", "b1d2"},
+    {"TwoKnightsLowerSquareMoves", "4k3/8/8/8/2N3N1/8/8/4K3 w - - 0 1", "Ne5", "c4e5"},
+    {"CheckSignAfterTarget", "4k3/8/8/8/2N3N1/8/8/4K3 w - - 0 1", "Ne5+", "c4e5"},
+    {"RankOfRookScansFromFileA", "4k3/8/8/8/8/8/8/R3K2R w - - 0 1", "R1a3", "a1a3"},
+    {"OriginSquareWithoutKnight", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "Nh1f3", nullptr},
+    {"OriginSquareGiven", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "Ng1f3", "g1f3"},
+    {"OriginSquareWithCapture", "4k3/8/8/8/8/5p2/8/4K1N1 w - - 0 1", "Ng1xf3", "g1f3"},
+    {"PieceCapture", "4k3/8/8/3p4/8/2N5/8/4K3 w - - 0 1", "Nxd5", "c3d5"},
+    {"ShortPromotionTakesFirstInListOrder", "8/4P3/8/8/8/8/k7/4K3 w - - 0 1", "e8", "e7e8q"},
+    {"ThreeCharacterPromotion", "8/4P3/8/8/8/8/k7/4K3 w - - 0 1", "e8Q", "e7e8q"},
+    {"CoordinatePromotionNeedsLetter", "8/4P3/8/8/8/8/k7/4K3 w - - 0 1", "e7e8", nullptr},
+    {"CoordinatePromotionToKnight", "8/4P3/8/8/8/8/k7/4K3 w - - 0 1", "e7e8n", "e7e8n"},
+    {"EqualsFormIsCoordinateText", "8/4P3/8/8/8/8/k7/4K3 w - - 0 1", "e8=Q", nullptr},
+    {"UpperCaseCoordinates", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "E2E4", nullptr},
+    {"LowerCasePieceLetter", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "nf3", nullptr},
+    {"KnightShortForm", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "Nf3", "g1f3"},
+    {"BFileIsPawn", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "b4", "b2b4"},
+    {"BFilePawnCapture", "4k3/8/8/8/8/2p5/1P6/4K3 w - - 0 1", "bxc3", "b2c3"},
+    {"PawnLetterForm", "4k3/8/8/8/8/2p5/1P6/4K3 w - - 0 1", "Pbxc3", "b2c3"},
+    {"EnPassantCapture", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "exd6", "e5d6"},
+    {"BlackPieceLetterUpperCase", "4k1n1/8/8/8/8/8/8/4K3 b - - 0 1", "Nf6", "g8f6"},
+    {"TargetOffTheBoard", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "Nz9", nullptr},
+    {"SingleLetter", "4k3/8/8/8/8/8/8/4K1N1 w - - 0 1", "N", nullptr},
+    {"NoKingIsNoPlayablePosition", "8/8/8/8/8/8/4P3/4K3 w - - 0 1", "e2e4", nullptr},
+};
+
+class MoveInputTest : public FrontFixture, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(MoveInputTest, PlaysTheMoveOrRefusesIt) {
+    const MoveCase& c = GetParam();
+    setFen(c.fen);
+    const uint32_t keyBefore = position().hashKey;
+    const std::string out = captured([&] { game->enterUserMove(c.text); });
+    if (c.played) {
+        EXPECT_EQ(out, "");
+        ASSERT_EQ(state().gameMoves->size(), 1);
+        EXPECT_EQ(state().gameMoves->head->move->toText(), c.played);
+        EXPECT_EQ(state().repCount, 1);
+        EXPECT_EQ(state().repKeys[0], position().hashKey);
+    } else {
+        EXPECT_EQ(out.rfind("Illegal move: ", 0), 0u) << out;
+        EXPECT_EQ(state().gameMoves->size(), 0);
+        EXPECT_EQ(position().hashKey, keyBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveInputTest, ::testing::ValuesIn(moveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using MoveInputMessages = FrontFixture;
+
+TEST_F(MoveInputMessages, IllegalMoveShowsRewrittenCastlingText) {
+    setFen("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
+    EXPECT_EQ(captured([&] { game->enterUserMove("O-O"); }), "Illegal move: e1g1\n");
+    setFen("4k3/8/8/8/8/8/8/4K2R b - - 0 1");
+    EXPECT_EQ(captured([&] { game->enterUserMove("O-O-O"); }), "Illegal move: e8c8\n");
+}
+
+TEST_F(MoveInputMessages, VeryLongWordIsOneIllegalMove) {
+    const std::string word = "Nf3" + std::string(100000, 'x');
+    const std::string out = captured([&] { game->enterUserMove(word); });
+    EXPECT_EQ(out, "Illegal move: " + word + "\n");
+    EXPECT_EQ(state().gameMoves->size(), 0);
+}
+
+TEST_F(MoveInputMessages, FindersReturn255WhenNothingIsFound) {
+    setFen("4k3/8/8/8/8/8/8/R3K2R w - - 0 1");
+    EXPECT_EQ(position().findFromSquare(1, WROOK), 1);
+    EXPECT_EQ(position().findFromSquare(2, WROOK), 8);
+    EXPECT_EQ(position().findFromSquare(9, WROOK), 255);
+    EXPECT_EQ(position().findFromSquare(0, WROOK), 255);
+    EXPECT_EQ(position().findFromSquare(65, WROOK), 255);
+    EXPECT_EQ(position().findFromSquare(2, EMPTY), 2);
+    EXPECT_EQ(position().findOnRank('1', WROOK), 1);
+    EXPECT_EQ(position().findOnRank('8', BKING), 61);
+    EXPECT_EQ(position().findOnRank('9', WROOK), 255);
+    EXPECT_EQ(position().findOnFile('h', WROOK), 8);
+    EXPECT_EQ(position().findOnFile('i', WROOK), 255);
+    EXPECT_EQ(position().findOnFile('b', WROOK), 255);
+}
+
+}  // namespace

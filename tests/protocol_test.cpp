@@ -1,0 +1,188 @@
+// Conversations with the engine program over its standard input and output,
+// as xboard holds them: start-up, replies, settings, the board editor,
+// take-backs, loading positions, the console reports and the end of input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine_process.h"
+#include "tests/temp_file.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using std::chrono::milliseconds;
+
+const std::string featureLine =
+    "feature setboard=0 myname=\"Tolvane 1.31\" ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 "
+    "sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 done=1";
+
+const std::string startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+class ProtocolTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(engine.skipStartup()); }
+
+    // Sends the commands and returns what the engine prints before the pong
+    // of a ping sent after them.
+    Lines exchange(const Lines& commands) {
+        for (const auto& c : commands) engine.send(c);
+        auto lines = engine.sync();
+        EXPECT_TRUE(lines.has_value()) << "no pong; got: " << ::testing::PrintToString(engine.lastLines());
+        return lines.value_or(Lines{});
+    }
+
+    EngineProcess engine{TOLVANE_BINARY};
+};
+
+TEST(ProtocolStartup, BannerAndHelpComeBeforeAnyCommand) {
+    EngineProcess engine(TOLVANE_BINARY);
+    ASSERT_TRUE(engine.skipStartup());
+    const Lines& lines = engine.lastLines();
+    EXPECT_EQ(lines.front(), "Welcome to Tolvane v1.31 for Win32");
+    const auto summary = std::find(lines.begin(), lines.end(), "Tolvane command summary");
+    ASSERT_NE(summary, lines.end());
+    const Lines help(summary, lines.end());
+    ASSERT_EQ(help.size(), 13u);
+    EXPECT_EQ(help[1], std::string(63, '-'));
+    EXPECT_EQ(help[2], "b2b3     move from b2 to b3      quit     exit Tolvane");
+    EXPECT_EQ(help[10], "undo     takeback a move         load     load a FEN/EPD position");
+    EXPECT_EQ(help[11], "test     perform a EPD test");
+    EXPECT_EQ(help[12], std::string(63, '-'));
+}
+
+TEST_F(ProtocolTest, XboardStartSequencePrintsOnlyFeaturesAndPong) {
+    engine.send("xboard");
+    engine.send("protover 2");
+    for (const char* f : {"setboard", "myname", "ping", "playother", "san", "usermove", "time", "draw", "sigint",
+                          "sigterm", "reuse", "analyze", "colors", "ics", "name", "pause", "done"})
+        engine.send(std::string("accepted ") + f);
+    for (const char* c : {"new", "random", "ics -", "level 40 5 0", "post", "hard", "ping 1"}) engine.send(c);
+    const auto lines = engine.readUntil("pong 1");
+    ASSERT_TRUE(lines) << ::testing::PrintToString(engine.lastLines());
+    EXPECT_EQ(*lines, (Lines{featureLine, "pong 1"}));
+    EXPECT_EQ(exchange({}), Lines{});
+}
+
+TEST_F(ProtocolTest, ProtocolVersionOtherThanTwo) {
+    EXPECT_EQ(exchange({"protover 1"}), Lines{"Unable to set protocol. Missing or illegal protocol data."});
+}
+
+// The pong comes at once while the engine thinks, and the search goes on.
+TEST_F(ProtocolTest, PingWhileThinking) {
+    engine.send("go");
+    const auto lines = engine.sync(milliseconds(2000));
+    ASSERT_TRUE(lines);
+    for (const auto& l : *lines) EXPECT_FALSE(startsWith(l, "move ")) << l;
+    // "force" stops the search: no move follows.
+    const auto after = exchange({"force"});
+    for (const auto& l : after) EXPECT_FALSE(startsWith(l, "move ")) << l;
+    EXPECT_FALSE(engine.readLine(milliseconds(300)).has_value());
+}
+
+TEST_F(ProtocolTest, QuitEndsTheProgram) {
+    engine.send("quit");
+    EXPECT_EQ(engine.waitForExit(milliseconds(1000)), 0);
+}
+
+TEST_F(ProtocolTest, EndOfInputEndsTheProgram) {
+    engine.send("force");
+    engine.closeInput();
+    EXPECT_EQ(engine.waitForExit(milliseconds(1000)), 0);
+}
+
+TEST_F(ProtocolTest, EndOfInputWhileThinking) {
+    engine.send("go");
+    engine.closeInput();
+    EXPECT_EQ(engine.waitForExit(milliseconds(1000)), 0);
+}
+
+TEST_F(ProtocolTest, EndOfInputInsideEdit) {
+    engine.send("force\nedit\n#\nKe1");
+    engine.closeInput();
+    EXPECT_EQ(engine.waitForExit(milliseconds(1000)), 0);
+}
+
+TEST_F(ProtocolTest, BoardDisplayOfTheStartPosition) {
+    const Lines lines = exchange({"bd"});
+    ASSERT_EQ(lines.size(), 25u);
+    EXPECT_TRUE(startsWith(lines[0], "Hashvalue: "));
+    EXPECT_EQ(lines[1], "Material: 0");
+    EXPECT_TRUE(startsWith(lines[2], "Eval: "));
+    EXPECT_EQ(lines[3], "Numpieces: 14");
+    EXPECT_EQ(lines[4], "Total pieces :32");
+    EXPECT_EQ(lines[5], "W pieces :16");
+    EXPECT_EQ(lines[6], "B pieces :16");
+    EXPECT_EQ(lines[7], "WKing: 5, BKing:61");
+    EXPECT_EQ(lines[8], std::string(25, '-'));
+    EXPECT_EQ(lines[9], "|BR|BN|BB|BQ|BK|BB|BN|BR|");
+    EXPECT_EQ(lines[11], "|BP|BP|BP|BP|BP|BP|BP|BP|");
+    EXPECT_EQ(lines[13], "|  |  |  |  |  |  |  |  |");
+    EXPECT_EQ(lines[21], "|WP|WP|WP|WP|WP|WP|WP|WP|");
+    EXPECT_EQ(lines[23], "|WR|WN|WB|WQ|WK|WB|WN|WR|");
+    EXPECT_EQ(lines[24], std::string(25, '-'));
+}
+
+TEST_F(ProtocolTest, LegalMoves) {
+    const Lines lines = exchange({"legal"});
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines.front(), "b1a3");
+    EXPECT_EQ(lines.back(), "h2h4");
+    for (const auto& l : lines) EXPECT_EQ(l.size(), 4u) << l;
+    // Fool's mate: White is mated and has no legal move.
+    EXPECT_EQ(exchange({"force", "f2f3", "e7e5", "g2g4", "d8h4", "legal"}), Lines{});
+}
+
+TEST_F(ProtocolTest, MemoryReportHasFiveLines) {
+    const Lines lines = exchange({"mem"});
+    ASSERT_EQ(lines.size(), 5u);
+    const char* prefixes[] = {"Memory usage: ", "Tot. physical memory: ", "Free physical memory: ",
+                              "Tot. virtual memory: ", "Free virtual memory: "};
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(startsWith(lines[i], prefixes[i])) << lines[i];
+        const std::string value = lines[i].substr(std::string(prefixes[i]).size());
+        EXPECT_FALSE(value.empty());
+        EXPECT_EQ(value.find_first_not_of(i == 0 ? "0123456789%" : "0123456789"), std::string::npos) << value;
+    }
+    EXPECT_EQ(lines[0].back(), '%');
+    EXPECT_NE(lines[1], "Tot. physical memory: 0");
+}
+
+TEST_F(ProtocolTest, TakeBackMessages) {
+    EXPECT_EQ(exchange({"force", "undo"}), Lines{"Takeback not possible"});
+    EXPECT_EQ(exchange({"e2e4", "remove"}), Lines{});
+    EXPECT_EQ(exchange({"remove"}), Lines{"Takeback not possible"});
+    EXPECT_EQ(exchange({"e2e4", "e7e5", "undo", "undo", "bd"})[1], "Material: 0");
+}
+
+TEST_F(ProtocolTest, EditAsXboardSendsItWithBlackToMove) {
+    const Lines lines = exchange({"new", "force", "a2a3", "edit", "#", "Ke1", "Pa2", "Rh1", "c", "Ke8", "Pa7", ".",
+                                  "bd", "legal"});
+    ASSERT_GE(lines.size(), 25u);
+    EXPECT_EQ(lines[7], "WKing: 5, BKing:61");
+    EXPECT_EQ(lines[9], "|  |  |  |  |BK|  |  |  |");
+    EXPECT_EQ(lines[11], "|BP|  |  |  |  |  |  |  |");
+    EXPECT_EQ(lines[21], "|WP|  |  |  |  |  |  |  |");
+    EXPECT_EQ(lines[23], "|  |  |  |  |WK|  |  |WR|");
+    // Black is to move: the black king and pawn moves are listed.
+    const Lines moves(lines.begin() + 25, lines.end());
+    EXPECT_NE(std::find(moves.begin(), moves.end(), "a7a5"), moves.end());
+    EXPECT_EQ(std::find(moves.begin(), moves.end(), "a2a4"), moves.end());
+    // With White to move again the king and rook on their squares may castle.
+    EXPECT_EQ(exchange({"a7a6", "e1g1", "bd"})[23], "|  |  |  |  |  |WR|WK|  |");
+}
+
+TEST_F(ProtocolTest, ShortAlgebraicFromTheConsole) {
+    EXPECT_EQ(exchange({"force", "e4", "e5", "Nf3", "Nc6", "Bc4", "Bc5", "O-O", "Nf6", "d3", "O-O", "bd"})[23],
+              "|WR|WN|WB|WQ|  |WR|WK|  |");
+    EXPECT_EQ(exchange({"Nbd2", "e5e4", "exd6", "Qxd8", "E2E4"}),
+              (Lines{"Illegal move: e5e4", "Illegal move: exd6", "Illegal move: Qxd8", "Illegal move: E2E4"}));
+}
+
+}  // namespace
