@@ -63,14 +63,16 @@ void Game::playLoop() {
             continue;
         }
 
-        // Step 5. Search.
+        // Step 5. Search. An analysis never plays a move, even when "exit"
+        // ends it just as an iteration completes.
+        const bool analysing = ss.analyze.load() != 0;
         const Move best = ss.think(*snapshot);
 
         // Steps 6 to 8. Play the move, judge the game, decide what follows.
         bool idle;
         {
             std::lock_guard<std::mutex> lock(boardMutex);
-            ss.playEngineMove(best.score, best, *position);
+            if (!analysing) ss.playEngineMove(best.score, best, *position);
             MoveList* legal = position->legalMoves(0);
             const bool over = ss.checkGameOver(legal, *position);
             delete legal;

@@ -124,14 +124,12 @@ Move SearchState::think(const Position& game) {
 
 void SearchState::holdUntilInterrupted() {
     // Pondering or analysis has reached the deepest iteration the tables
-    // hold: keep the result and wait for the command that ends the search.
-    while ((pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed)) &&
-           !interrupt.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed)) {
+    // hold: keep the result and wait for the command that ends the search
+    // (every command that ends one interrupts it).
+    while (!interrupt.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    if (interrupt.load(std::memory_order_relaxed) || quit.load(std::memory_order_relaxed)) {
-        stop.store(1, std::memory_order_relaxed);
-    }
+    stop.store(1, std::memory_order_relaxed);
 }
 
 int32_t SearchState::timeForMove() {

@@ -6,12 +6,12 @@
 
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/engine_process.h"
 #include "tests/temp_file.h"
+#include "tests/thinking_line.h"
 
 namespace {
 
@@ -19,8 +19,6 @@ using Lines = std::vector<std::string>;
 using std::chrono::milliseconds;
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
-const std::regex kThinkingLine(R"((\d+) (-?\d+) (\d+) (\d+) ((?:[a-h][1-8][a-h][1-8][qrnb]? )*))");
 
 bool isResult(const std::string& l) {
     return startsWith(l, "1-0 {") || startsWith(l, "0-1 {") || startsWith(l, "1/2-1/2 {");
@@ -33,9 +31,9 @@ struct Thinking {
 };
 
 std::optional<Thinking> thinking(const std::string& l) {
-    std::smatch m;
-    if (!std::regex_match(l, m, kThinkingLine)) return std::nullopt;
-    return Thinking{std::stoi(m[1]), std::stoi(m[2]), m[5]};
+    const auto t = parseThinkingLine(l);
+    if (!t) return std::nullopt;
+    return Thinking{t->depth, t->value, t->line()};
 }
 
 class PlayProtocolTest : public ::testing::Test {
@@ -56,10 +54,12 @@ protected:
         return lines.value_or(Lines{});
     }
 
-    // The first legal move of the game position, as "legal" lists it.
+    // The first legal move of the game position, as "legal" lists it
+    // (thinking lines of a ponder search may come in between).
     std::string firstLegalMove() {
-        const Lines moves = exchange({"legal"});
-        return moves.empty() ? std::string() : moves.front();
+        for (const auto& l : exchange({"legal"}))
+            if (isCoordinateMove(l)) return l;
+        return std::string();
     }
 
     EngineProcess engine{TOLVANE_BINARY};
@@ -98,13 +98,12 @@ TEST_F(PlayProtocolTest, FixedDepthSearchRepeatsExactly) {
                                       milliseconds(30000));
         ASSERT_TRUE(lines);
         for (const auto& l : *lines) {
-            std::smatch m;
             // Everything but the time column.
-            if (std::regex_match(l, m, kThinkingLine)) out.push_back(std::string(m[1]) + " " +
-                                                                     std::string(m[2]) + " " +
-                                                                     std::string(m[4]) + " " +
-                                                                     std::string(m[5]));
-            else out.push_back(l);
+            if (const auto t = parseThinkingLine(l))
+                out.push_back(std::to_string(t->depth) + " " + std::to_string(t->value) + " " +
+                              std::to_string(t->nodes) + " " + t->line());
+            else
+                out.push_back(l);
         }
     };
     Lines first, second;
@@ -143,7 +142,7 @@ TEST_F(PlayProtocolTest, WholeGameAgainstScriptedRepliesEndsInMate) {
         Lines replies;
         for (const auto& l : exchange({"legal"})) {
             if (isResult(l)) result = l;
-            else replies.push_back(l);
+            else if (isCoordinateMove(l)) replies.push_back(l);
         }
         if (replies.empty()) {
             if (result.empty()) {
@@ -273,7 +272,7 @@ TEST_F(PlayProtocolTest, ASearchWithoutAMovePlaysTheFirstLegalMove) {
     ASSERT_TRUE(lines) << ::testing::PrintToString(e.lastLines());
     std::string legalFirst, played;
     for (const auto& l : *lines) {
-        if (legalFirst.empty() && std::regex_match(l, std::regex("[a-h][1-8][a-h][1-8]"))) legalFirst = l;
+        if (legalFirst.empty() && isCoordinateMove(l)) legalFirst = l;
         if (startsWith(l, "move ")) played = l.substr(5);
     }
     EXPECT_EQ(played, legalFirst);

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "search_fixture.h"
+#include "thinking_line.h"
 
 namespace {
 
@@ -23,8 +23,6 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-// "depth value centiseconds nodes move move ... " with a blank after each item.
-const std::regex kThinkingLine(R"((\d+) (-?\d+) (\d+) (\d+) ((?:[a-h][1-8][a-h][1-8][qrnb]? )*))");
 
 class ThinkTest : public SearchFixture {
 protected:
@@ -47,20 +45,19 @@ TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
     const std::vector<std::string> out = lines(think(kMiddlegame, &best));
     ASSERT_EQ(out.size(), 5u);
     for (int d = 1; d <= 5; ++d) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(out[d - 1], m, kThinkingLine)) << out[d - 1];
-        EXPECT_EQ(std::stoi(m[1]), d);
+        const auto t = parseThinkingLine(out[d - 1]);
+        ASSERT_TRUE(t) << out[d - 1];
+        EXPECT_EQ(t->depth, d);
     }
     EXPECT_EQ(ss().timeLimit, 10000000);
     EXPECT_EQ(ss().lastDepth, 5);
     EXPECT_EQ(ss().depth, 5);
     EXPECT_EQ(ss().finishedLastIteration, 1);
-    // The move returned is the first of the last line.
-    EXPECT_EQ(out[4].substr(0, out[4].find(' ', 0)), "5");
-    std::smatch m;
-    std::regex_match(out[4], m, kThinkingLine);
-    EXPECT_EQ(std::string(m[5]).substr(0, best.toText().size()), best.toText());
-    EXPECT_EQ(best.score, std::stoi(m[2]));
+    // The move returned is the first of the last line, with its value.
+    const auto last = parseThinkingLine(out[4]);
+    ASSERT_TRUE(last && !last->moves.empty());
+    EXPECT_EQ(last->moves.front(), best.toText());
+    EXPECT_EQ(best.score, last->value);
 }
 
 TEST_F(ThinkTest, FixedDepthSearchIsRepeatable) {
@@ -71,13 +68,13 @@ TEST_F(ThinkTest, FixedDepthSearchIsRepeatable) {
     const std::vector<std::string> second = lines(think(kMiddlegame));
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) {
-        std::smatch a, b;
-        ASSERT_TRUE(std::regex_match(first[i], a, kThinkingLine));
-        ASSERT_TRUE(std::regex_match(second[i], b, kThinkingLine));
-        EXPECT_EQ(a[1], b[1]);
-        EXPECT_EQ(a[2], b[2]);
-        EXPECT_EQ(a[4], b[4]);
-        EXPECT_EQ(a[5], b[5]);
+        const auto a = parseThinkingLine(first[i]);
+        const auto b = parseThinkingLine(second[i]);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->depth, b->depth);
+        EXPECT_EQ(a->value, b->value);
+        EXPECT_EQ(a->nodes, b->nodes);
+        EXPECT_EQ(a->moves, b->moves);
     }
 }
 
@@ -153,14 +150,15 @@ TEST_F(ThinkTest, ThinkingLineAndSummary) {
     ::testing::internal::CaptureStdout();
     s.showThinking(summary, -35);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(2 -35 (\d+) 20 d7d8q \n)"))) << out;
-    EXPECT_EQ(std::stoi(m[1]), s.lastElapsed / 10);
     EXPECT_GE(s.lastElapsed, 12);
+    EXPECT_EQ(out, "2 -35 " + std::to_string(s.lastElapsed / 10) + " 20 d7d8q \n");
     EXPECT_EQ(s.lastDepth, 2);
-    EXPECT_TRUE(std::regex_match(std::string(summary),
-                                 std::regex(R"(\(\d+\.\d\)s Nodes: 20 KNPS: \d+ PV: d7d8q )")))
-        << summary;
+    // "(%.1f)s Nodes: %u KNPS: %.0f PV: " and the moves.
+    char expected[128];
+    const float secs = static_cast<float>(s.lastElapsed * 0.001);
+    std::snprintf(expected, sizeof expected, "(%.1f)s Nodes: 20 KNPS: %.0f PV: d7d8q ",
+                  static_cast<double>(secs), 20 * 0.001 / secs);
+    EXPECT_EQ(std::string(summary), expected);
 }
 
 TEST_F(ThinkTest, StoppedIterationPrintsNothingButRecordsTheTime) {
@@ -188,9 +186,18 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
     ss().icsMode = 1;
     ss().fixedDepth = 2;
     out = think(kStart);
-    EXPECT_TRUE(std::regex_search(
-        out, std::regex(R"(tellics whisper Depth: 2 Value: -?\d+\.\d\ds Time: \d+\.\d\(\d+\.\d\)s Nodes: \d+ .*PV: [a-h][1-8][a-h][1-8] [a-h][1-8][a-h][1-8] \n)")))
-        << out;
+    // "Depth: %d Value: %.2fs Time: %.1f" and the summary of the last line.
+    const std::vector<std::string> outLines = lines(out);
+    ASSERT_EQ(outLines.size(), 3u) << out;
+    const std::string& w = outLines[2];
+    const auto last = parseThinkingLine(outLines[1]);
+    ASSERT_TRUE(last);
+    char value[32];
+    std::snprintf(value, sizeof value, "%.2fs", last->value * 0.01);
+    EXPECT_EQ(w.rfind("tellics whisper Depth: 2 Value: " + std::string(value) + " Time: ", 0), 0u) << w;
+    const std::string tail = " Nodes: " + std::to_string(last->nodes) + " ";
+    EXPECT_NE(w.find(")s" + tail), std::string::npos) << w;
+    EXPECT_EQ(w.substr(w.size() - last->line().size() - 4), "PV: " + last->line()) << w;
 
     SetUp();
     out = think(kMateInOne);
