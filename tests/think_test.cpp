@@ -220,15 +220,15 @@ TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
     // A drawn root (fifty-move rule) makes every iteration instant.
     setFromFen(game, "4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 100 90");
     ss().engineSide = game.sideToMove;
+    // Every iteration returns at once; the command comes well after the
+    // last one, and think waits for it.
+    std::thread command([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ss().interrupt = 1;
+    });
     ::testing::internal::CaptureStdout();
-    std::thread worker([&] { ss().think(game); });
-    // The iterations end at 31 and the search waits for the command.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (ss().lastDepth < 31 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ss().interrupt = 1;
-    worker.join();
+    ss().think(game);
+    command.join();
     const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
     ASSERT_EQ(out.size(), 31u);
     EXPECT_EQ(out.back().substr(0, 3), "31 ");
