@@ -33,5 +33,5 @@ play() {  # name games time-control-options...
 }
 
 play clock "$games_clock" -tc 0:20 -inc 0.2
-play fixed "$games_fixed" -st 1
+play fixed "$games_fixed" -st 0:01
 echo "xboard matches passed"
