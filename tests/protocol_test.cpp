@@ -86,6 +86,25 @@ TEST_F(ProtocolTest, PingWhileThinking) {
     EXPECT_FALSE(engine.readLine(milliseconds(300)).has_value());
 }
 
+// The console reports read the game position while the engine thinks.
+TEST_F(ProtocolTest, ReportsWhileThinking) {
+    // Thinking lines ("depth score time nodes pv") may come in between.
+    auto withoutThinking = [](Lines lines) {
+        std::erase_if(lines, [](const std::string& l) {
+            return !l.empty() && l[0] >= '0' && l[0] <= '9' && l.find(' ') != std::string::npos;
+        });
+        return lines;
+    };
+    engine.send("go");
+    const Lines board = withoutThinking(exchange({"bd"}));
+    ASSERT_EQ(board.size(), 25u);
+    EXPECT_EQ(board[23], "|WR|WN|WB|WQ|WK|WB|WN|WR|");
+    EXPECT_EQ(withoutThinking(exchange({"legal"})).size(), 20u);
+    // The empty block grid: White is not in check.
+    EXPECT_EQ(withoutThinking(exchange({"escapes"})), Lines(8, "00000000"));
+    exchange({"force"});
+}
+
 TEST_F(ProtocolTest, QuitEndsTheProgram) {
     engine.send("quit");
     EXPECT_EQ(engine.waitForExit(milliseconds(1000)), 0);
