@@ -106,7 +106,7 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
 
     const int32_t mode = timeMode.load();
     const bool play = ((mode == 0 || mode == 1) && timedOut.load()) ||
-                      (mode == 2 && depth >= fixedDepth.load()) || finishedLastIteration ||
+                      (mode == 2 && depth >= fixedDepth.load()) || searchCompleted ||
                       score < -20000 || score > 20000;
     if (!play) return;
     // Ponder searches and analysis never move.

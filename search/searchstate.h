@@ -114,8 +114,9 @@ public:
     // Set when the root found a move in the running search (pv[0][0] is
     // then a move of this position).
     uint8_t rootMoveFound = 0;
-    // Set when the search ended by completing its deepest allowed iteration.
-    uint8_t finishedLastIteration = 0;
+    // Set when the search ended by its own iteration rules (its deepest
+    // iteration, or a value at a mate bound), not by time or a command.
+    uint8_t searchCompleted = 0;
     // Suppresses thinking lines and whispers (the bench).
     uint8_t silent = 0;
 };

@@ -45,7 +45,7 @@ Move SearchState::think(const Position& game) {
     stop.store(0, std::memory_order_relaxed);
     nodes = 0;
     rootMoveFound = 0;
-    finishedLastIteration = 0;
+    searchCompleted = 0;
     int16_t lastValue = 0;
     int16_t v = 0;
     int16_t a = 0;
@@ -65,7 +65,7 @@ Move SearchState::think(const Position& game) {
         } else if (depth >= maxDepth || stop.load(std::memory_order_relaxed) ||
                    v <= mateBoundLow.load(std::memory_order_relaxed) ||
                    v >= mateBoundHigh.load(std::memory_order_relaxed)) {
-            finishedLastIteration = !stop.load(std::memory_order_relaxed) && depth >= maxDepth;
+            searchCompleted = !stop.load(std::memory_order_relaxed);
             break;
         }
 

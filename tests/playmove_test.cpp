@@ -22,7 +22,7 @@ protected:
         SearchFixture::SetUp();
         setFromFen(game, kStart);
         ss().engineSide = 1;
-        ss().finishedLastIteration = 0;
+        ss().searchCompleted = 0;
     }
     Position game;
     const Move e2e4{13, 29, 0, 0, WPAWN};
@@ -53,7 +53,7 @@ TEST_F(PlayEngineMoveTest, PlaysOnlyAFinishedSearchForTheEngineSide) {
         ss().timedOut = static_cast<uint8_t>(c.timedOut);
         ss().depth = static_cast<int8_t>(c.depth);
         ss().fixedDepth = c.fixedDepth;
-        ss().finishedLastIteration = static_cast<uint8_t>(c.finished);
+        ss().searchCompleted = static_cast<uint8_t>(c.finished);
         ss().interrupt = static_cast<uint8_t>(c.interrupt);
         ss().analyze = static_cast<uint8_t>(c.analyze);
         ss().engineSide = static_cast<uint8_t>(c.engineSide);

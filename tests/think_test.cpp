@@ -52,7 +52,7 @@ TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
     EXPECT_EQ(ss().timeLimit, 10000000);
     EXPECT_EQ(ss().lastDepth, 5);
     EXPECT_EQ(ss().depth, 5);
-    EXPECT_EQ(ss().finishedLastIteration, 1);
+    EXPECT_EQ(ss().searchCompleted, 1);
     // The move returned is the first of the last line, with its value.
     const auto last = parseThinkingLine(out[4]);
     ASSERT_TRUE(last && !last->moves.empty());
