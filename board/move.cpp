@@ -67,8 +67,18 @@ FreeList<sizeof(MoveNode)>& nodeBlocks() {
     thread_local FreeList<sizeof(MoveNode)> list;
     return list;
 }
+FreeList<sizeof(MoveList)>& listBlocks() {
+    thread_local FreeList<sizeof(MoveList)> list;
+    return list;
+}
 }  // namespace
 
+void* MoveList::operator new(std::size_t size) {
+    return size == sizeof(MoveList) ? listBlocks().take() : ::operator new(size);
+}
+void MoveList::operator delete(void* p) noexcept {
+    if (p) listBlocks().give(p);
+}
 void* Move::operator new(std::size_t size) {
     return size == sizeof(Move) ? moveBlocks().take() : ::operator new(size);
 }

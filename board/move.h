@@ -61,6 +61,8 @@ class MoveList {
 public:
     MoveList() = default;
     ~MoveList();
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p) noexcept;
     MoveList(const MoveList&) = delete;
     MoveList& operator=(const MoveList&) = delete;
 

@@ -1,17 +1,144 @@
-// Stand-in play loop until the search lands: it takes every request to think
-// and hands the game straight back without a move.
+// The play loop on the main thread: it waits for a request to think, runs
+// the search on the game position, plays the engine's move, announces the
+// end of the game, and goes on pondering or analysing or goes idle.
 #include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <thread>
 
+#include "board/move.h"
+#include "board/position.h"
 #include "front/game.h"
+#include "front/output.h"
+#include "front/sanity.h"
 #include "search/searchstate.h"
 
+namespace {
+
+void sleepTick() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
+
+}  // namespace
+
 void Game::playLoop() {
-    while (running) {
-        if (theSearchState->thinkRequest.load(std::memory_order_acquire))
-            theSearchState->thinkRequest.store(0, std::memory_order_release);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    SearchState& ss = *theSearchState;
+    // The search starts from a copy of the game position taken under the
+    // board lock, so console reports never see it half-read.
+    auto snapshot = std::make_unique<Position>();
+
+    while (running.load()) {
+        // Step 1 and 2. Wait for a request; quit ends the loop.
+        if (!ss.thinkRequest.load(std::memory_order_acquire) || ss.quit.load()) {
+            sleepTick();
+            continue;
+        }
+
+        // Positions the board code cannot handle are never searched.
+        std::string problem;
+        bool sound;
+        {
+            std::lock_guard<std::mutex> lock(boardMutex);
+            sound = isPlayablePosition(*position, &problem);
+        }
+        if (!sound) {
+            sendLine("tellusererror Illegal position: " + problem);
+            ss.pondering.store(0);
+            ss.thinkRequest.store(0, std::memory_order_release);
+            continue;
+        }
+
+        // Step 3 and 4. Without a legal move there is nothing to search.
+        bool noMove;
+        {
+            std::lock_guard<std::mutex> lock(boardMutex);
+            MoveList* legal = position->legalMoves(0);
+            noMove = legal->isEmpty();
+            if (noMove) ss.checkGameOver(legal, *position);
+            delete legal;
+            *snapshot = *position;
+        }
+        if (noMove) {
+            ss.pondering.store(0);
+            ss.thinkRequest.store(0, std::memory_order_release);
+            continue;
+        }
+
+        // Step 5. Search. An analysis never plays a move, even when "exit"
+        // ends it just as an iteration completes.
+        const bool analysing = ss.analyze.load() != 0;
+        const Move best = ss.think(*snapshot);
+
+        // Steps 6 to 8. Play the move, judge the game, decide what follows.
+        bool idle;
+        {
+            std::lock_guard<std::mutex> lock(boardMutex);
+            if (!analysing) ss.playEngineMove(best.score, best, *position);
+            MoveList* legal = position->legalMoves(0);
+            const bool over = ss.checkGameOver(legal, *position);
+            delete legal;
+
+            if (over || ss.interrupt.load() || ss.epdTestRunning.load()) {
+                idle = true;
+            } else if (ss.analyze.load()) {
+                // Analyse the current position again at once.
+                ss.pondering.store(0);
+                idle = false;
+            } else if (ss.timeMode.load() == 0 && ss.ponderAllowed.load() &&
+                       ss.engineSide.load() != position->sideToMove) {
+                // Think on the opponent's time.
+                ss.pondering.store(1);
+                idle = false;
+            } else {
+                idle = true;
+            }
+        }
+        if (idle) {
+            ss.pondering.store(0);
+            ss.thinkRequest.store(0, std::memory_order_release);
+        }
     }
 }
 
-void Game::runBench() {}
+void SearchState::playEngineMove(int16_t score, const Move& best, Position& game) {
+    // A search abandoned for a command plays nothing; the command decides
+    // what happens next.
+    if (interrupt.load() || quit.load()) return;
+
+    const int32_t mode = timeMode.load();
+    const bool play = ((mode == 0 || mode == 1) && timedOut.load()) ||
+                      (mode == 2 && depth >= fixedDepth.load()) || searchCompleted ||
+                      score < -20000 || score > 20000;
+    if (!play) return;
+    // Ponder searches and analysis never move.
+    if (game.sideToMove != engineSide.load() || analyze.load()) return;
+
+    // The move is taken from the legal moves of the game position. When the
+    // search found none (every root move failed low at depth 1, or the root
+    // was a draw by the fifty-move rule before any move was searched), the
+    // first legal move is played.
+    MoveList* legal = game.legalMoves(0);
+    if (legal->isEmpty()) {
+        delete legal;
+        return;
+    }
+    const Move* chosen = legal->head->move;
+    if (!best.isEmpty()) {
+        for (MoveNode* n = legal->head; n; n = n->next) {
+            const Move& m = *n->move;
+            if (m.from == best.from && m.to == best.to && m.promotion == best.promotion) {
+                chosen = n->move;
+                break;
+            }
+        }
+    }
+    Move* m = new Move(*chosen);
+    delete legal;
+    m->score = score;
+
+    sendLine("move " + m->toText());
+
+    game.makeMove(m);
+    pushRepKey(game.hashKey);
+    gameMoves->push(m);
+    depth = 0;
+}

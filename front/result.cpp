@@ -14,18 +14,20 @@ bool announceDraw(const char* reason) {
     return true;
 }
 
-// Neither side can mate: bare kings, a single minor piece, a minor piece
-// each, or two knights against the bare king.
+// Neither side can mate by any series of legal moves: no pawn, rook or
+// queen, and either at most one minor piece or only bishops that all stand
+// on squares of one colour. Positions where a mate can still arise (two
+// knights, bishop against knight, bishops on both colours) are played on:
+// claiming them would be a false claim that interfaces punish with a loss.
 bool insufficientMaterial(const Position& pos) {
-    const Bitboard minors = pos.whiteBishops | pos.blackBishops | pos.whiteKnights | pos.blackKnights;
     const Bitboard heavyOrPawns = pos.whiteRooks | pos.blackRooks | pos.whiteQueens | pos.blackQueens |
                                   pos.whitePawns | pos.blackPawns;
-    if (pos.pieceCount == 2) return true;
-    if (pos.pieceCount == 3 && minors) return true;
-    if (pos.whitePieceCount == 2 && pos.blackPieceCount == 2 && !heavyOrPawns) return true;
-    if (pos.whitePieceCount == 3 && pos.blackPieceCount == 1 && std::popcount(pos.whiteKnights) == 2) return true;
-    if (pos.blackPieceCount == 3 && pos.whitePieceCount == 1 && std::popcount(pos.blackKnights) == 2) return true;
-    return false;
+    if (heavyOrPawns) return false;
+    const Bitboard knights = pos.whiteKnights | pos.blackKnights;
+    const Bitboard bishops = pos.whiteBishops | pos.blackBishops;
+    if (std::popcount(knights | bishops) <= 1) return true;
+    constexpr Bitboard LIGHT_SQUARES = 0x55AA55AA55AA55AAull;
+    return knights == 0 && ((bishops & LIGHT_SQUARES) == 0 || (bishops & ~LIGHT_SQUARES) == 0);
 }
 
 }  // namespace

@@ -62,6 +62,12 @@ public:
     int16_t alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, uint8_t afterNullMove);
     int16_t quiesce(int16_t alpha, int16_t beta, uint8_t searchSide);
     void showThinking(char* summary, int32_t value);
+    void whisper(const char* summary, int32_t value, int32_t lastValue);
+
+    // Search helpers.
+    bool outOfTime();                  // reads the clock; sets timedOut and stop when over
+    void storePvMove(const Move& m);   // m becomes the best line at the current ply
+    void holdUntilInterrupted();       // deepest iteration done while pondering or analysing
 
     // --- fields ---
     std::atomic<uint8_t> engineSide{0};
@@ -105,6 +111,14 @@ public:
     std::atomic<int32_t> mateBoundHigh{20000};
     std::atomic<int32_t> mateBoundLow{-20000};
     int32_t history[120][120] = {};
+    // Set when the root found a move in the running search (pv[0][0] is
+    // then a move of this position).
+    uint8_t rootMoveFound = 0;
+    // Set when the search ended by its own iteration rules (its deepest
+    // iteration, or a value at a mate bound), not by time or a command.
+    uint8_t searchCompleted = 0;
+    // Suppresses thinking lines and whispers (the bench).
+    uint8_t silent = 0;
 };
 
 extern SearchState* theSearchState;

@@ -8,9 +8,13 @@
 //   auto status = engine.waitForExit(std::chrono::seconds(2));
 //
 // Every read takes a timeout, so a silent or hung engine fails the test
-// instead of blocking it. The destructor kills a child that is still running.
+// instead of blocking it. The destructor ends the input and waits for the
+// engine to end: it must end with status 0 (a crash or a sanitizer report
+// gives another status), and a child still running after ten seconds is
+// killed and fails the test.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -64,11 +68,22 @@ public:
 
     ~EngineProcess() {
         closeInput();
+        // Keep reading while waiting, so an engine that still writes never
+        // blocks on a full pipe.
+        const auto deadline = Clock::now() + Millis(10000);
+        while (pid_ > 0 && !exitStatus_ && Clock::now() < deadline) {
+            if (!fill(Clock::now() + Millis(20))) std::this_thread::sleep_for(Millis(5));
+            buffer_.clear();
+            waitForExit(Millis(0));
+        }
         if (out_ >= 0) ::close(out_);
         if (pid_ > 0 && !exitStatus_) {
             kill(pid_, SIGKILL);
             int status = 0;
             waitpid(pid_, &status, 0);
+            ADD_FAILURE() << "the engine still ran ten seconds after the end of its input";
+        } else if (exitStatus_ && *exitStatus_ != 0) {
+            ADD_FAILURE() << "the engine ended with status " << *exitStatus_;
         }
     }
 

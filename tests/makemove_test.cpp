@@ -209,8 +209,9 @@ TEST(MoveTest, TextAndListOwnership) {
     list.push(m2);
     list.push(m3);
     EXPECT_EQ(list.size(), 3);
-    EXPECT_EQ(list.pop(), m3);
-    EXPECT_EQ(list.pop(), m2);
+    std::unique_ptr<Move> third(list.pop()), second(list.pop());
+    EXPECT_EQ(third.get(), m3);
+    EXPECT_EQ(second.get(), m2);
     std::unique_ptr<Move> kept(list.pop());
     EXPECT_EQ(kept.get(), m1);
     EXPECT_TRUE(list.isEmpty());

@@ -1,9 +1,5 @@
 // Conversations in which the engine searches and plays: results after its
 // move, take-backs of its move, pondering, analysis and the EPD test runner.
-//
-// They need the real play loop and search. Until those are part of this
-// build the tests are disabled (run them with --gtest_also_run_disabled_tests);
-// drop the DISABLED_ prefixes when the search lands.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -51,7 +47,7 @@ protected:
     EngineProcess engine{TOLVANE_BINARY};
 };
 
-TEST_F(PlayProtocolTest, DISABLED_MateIsAnnouncedRightAfterTheMove) {
+TEST_F(PlayProtocolTest, MateIsAnnouncedRightAfterTheMove) {
     TempFile file("mate.fen", "6k1/5ppp/8/8/8/8/5PPP/R5K1 w - - 0 1\n");
     load(file);
     engine.send("sd 3");
@@ -62,7 +58,7 @@ TEST_F(PlayProtocolTest, DISABLED_MateIsAnnouncedRightAfterTheMove) {
     EXPECT_EQ(exchange({}), Lines{});
 }
 
-TEST_F(PlayProtocolTest, DISABLED_NoLegalMoveIsAnnouncedWithoutAMove) {
+TEST_F(PlayProtocolTest, NoLegalMoveIsAnnouncedWithoutAMove) {
     TempFile mated("mated.fen", "4k3/8/8/8/8/8/5PPP/3r2K1 w - - 0 1\n");
     // The play loop answers after the interpreter has gone on reading.
     auto announced = [&](const std::string& result) {
@@ -82,7 +78,7 @@ TEST_F(PlayProtocolTest, DISABLED_NoLegalMoveIsAnnouncedWithoutAMove) {
 
 // "undo" after the engine's answer gives the engine the move again, and it
 // answers again; "remove" gives the user the move.
-TEST_F(PlayProtocolTest, DISABLED_TakeBacksAfterTheEngineAnswered) {
+TEST_F(PlayProtocolTest, TakeBacksAfterTheEngineAnswered) {
     engine.send("sd 2");
     engine.send("e2e4");
     ASSERT_TRUE(nextMove());
@@ -98,7 +94,7 @@ TEST_F(PlayProtocolTest, DISABLED_TakeBacksAfterTheEngineAnswered) {
 
 // In clock mode the engine thinks on the user's time after its move; a ping
 // is answered at once and the user's move is answered in turn.
-TEST_F(PlayProtocolTest, DISABLED_PingWhilePondering) {
+TEST_F(PlayProtocolTest, PingWhilePondering) {
     engine.send("new");
     engine.send("level 40 5 0");
     engine.send("hard");
@@ -117,7 +113,7 @@ TEST_F(PlayProtocolTest, DISABLED_PingWhilePondering) {
     EXPECT_TRUE(nextMove(milliseconds(5000)));
 }
 
-TEST_F(PlayProtocolTest, DISABLED_AnalysisNeverMoves) {
+TEST_F(PlayProtocolTest, AnalysisNeverMoves) {
     engine.send("analyze");
     ASSERT_TRUE(engine.readUntilMatch(isThinking, milliseconds(5000)));
     engine.send("e2e4");
@@ -128,7 +124,7 @@ TEST_F(PlayProtocolTest, DISABLED_AnalysisNeverMoves) {
 }
 
 // A free queen is taken at depth 3 in both records.
-TEST_F(PlayProtocolTest, DISABLED_EpdTestAtFixedDepth) {
+TEST_F(PlayProtocolTest, EpdTestAtFixedDepth) {
     TempFile suite("queens.epd",
                    "4k3/8/8/3q4/8/8/3R4/4K3 w - - bm Rxd5; id \"white\";\n"
                    "4k3/3r4/8/8/3Q4/8/8/4K3 b - - bm Rxd4 Kf7; id \"black\";\n");

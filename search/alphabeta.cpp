@@ -1,0 +1,251 @@
+// The alpha-beta search below the root: a principal-variation search with
+// fail-hard bounds, repetition and fifty-move draws, transposition-table
+// cut-offs, null move, internal iterative deepening, and killer and history
+// updates. Scores are 16-bit centipawns from the side to move's view; a side
+// mated at ply p scores p - 30000.
+#include <algorithm>
+
+#include "board/move.h"
+#include "board/position.h"
+#include "search/hashtables.h"
+#include "search/searchstate.h"
+
+namespace {
+
+constexpr int16_t MATE_THRESHOLD = 20000;
+constexpr int16_t BOUND_LIMIT = 2000;  // bound entries never carry mate scores
+
+inline int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
+
+}  // namespace
+
+int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide,
+                               uint8_t afterNullMove) {
+    Position& pos = *position;
+    const int16_t alpha0 = alpha;
+    const int16_t betaReceived = beta;
+
+    // Step 1. Repetition: the node's own key already stood twice within the
+    // reversible part of the line. A null-move search skips the draw checks,
+    // since its positions never occurred.
+    if (!nullMoveActive) {
+        if (repCount > 0) {
+            const uint32_t key = repKeys[repCount - 1];
+            const int lowest = std::max(0, repCount - 1 - (pos.halfmoveClock + 2));
+            int seen = 0;
+            for (int i = repCount - 2; i >= lowest; --i) {
+                if (repKeys[i] == key && ++seen >= 2) return 0;
+            }
+        }
+        // Step 2. Fifty-move rule.
+        if (pos.halfmoveClock >= 100) return 0;
+    }
+
+    // Step 3. Probe the table. Near the root it only supplies the hash move,
+    // so the moves played and shown always come from a real search.
+    hashMoveFrom = 0;
+    hashMoveTo = 0;
+    const int remaining = depth - ply;
+    if (const TtEntry* e = theHashTables->probe(pos, searchSide)) {
+        if (ply <= 1 || e->remainingDepth < remaining) {
+            hashMoveFrom = e->moveFrom;
+            hashMoveTo = e->moveTo;
+        } else {
+            switch (e->boundType) {
+            case BOUND_EXACT: {
+                // Mate scores are kept relative to ply 1; bring them to this ply.
+                int16_t v = e->value;
+                if (v >= MATE_THRESHOLD || v <= -MATE_THRESHOLD) {
+                    v = static_cast<int16_t>(v > 0 ? v + 1 - ply : v + ply - 1);
+                }
+                return v;
+            }
+            case BOUND_LOWER:
+                if (e->value > alpha) {
+                    alpha = e->value;
+                    if (alpha >= beta) return beta;
+                }
+                hashMoveFrom = e->moveFrom;
+                hashMoveTo = e->moveTo;
+                break;
+            case BOUND_UPPER:
+                if (e->value < beta) {
+                    beta = e->value;
+                    if (alpha >= beta) return beta;
+                }
+                hashMoveFrom = e->moveFrom;
+                hashMoveTo = e->moveTo;
+                break;
+            default:
+                // A null move failed low here before: (255, 255) matches no
+                // move and keeps internal iterative deepening from running.
+                hashMoveFrom = 255;
+                hashMoveTo = 255;
+                break;
+            }
+        }
+    }
+
+    // Step 4. In check?
+    const uint8_t side = pos.sideToMove;
+    const bool inCheck =
+        pos.isAttacked(side, side ? pos.whiteKingSquare : pos.blackKingSquare);
+    const uint8_t childSide = searchSide ? 0 : 1;
+
+    // Step 5. Null move: let the opponent move twice, two plies shallower.
+    // Not at the first two plies, not twice in a row, not in check, and not
+    // with few men, where zugzwang is common.
+    const int ownMen = side ? pos.whitePieceCount : pos.blackPieceCount;
+    if (ply >= 2 && !afterNullMove && !inCheck && ownMen > 5) {
+        const int8_t savedEp = pos.epSquare;
+        pos.epSquare = 0;
+        ply = static_cast<int8_t>(ply + 2);
+        pos.sideToMove = side ? 0 : 1;
+        nullMoveActive = 1;
+        int16_t v;
+        if (ply < depth) {
+            v = neg(alphaBeta(neg(beta), neg(alpha), childSide, 1));
+        } else {
+            v = neg(quiesce(neg(beta), neg(alpha), childSide));
+        }
+        nullMoveActive = 0;
+        pos.epSquare = savedEp;
+        pos.sideToMove = side;
+        ply = static_cast<int8_t>(ply - 2);
+        if (v >= beta) {
+            if (ply + 2 < depth) {
+                theHashTables->store(pos, static_cast<int8_t>(depth - ply),
+                                     std::min(v, BOUND_LIMIT), searchSide, 0, 0, BOUND_LOWER);
+            }
+            return beta;
+        }
+        theHashTables->store(pos, static_cast<int8_t>(depth - ply), beta, searchSide, 0, 0,
+                             BOUND_NULL_FAILED);
+    }
+
+    // Step 6. Internal iterative deepening: without a hash move, a search
+    // three plies shallower finds a first move to try.
+    iidMoveFrom = 0;
+    iidMoveTo = 0;
+    if (hashMoveFrom == 0 && depth - ply > 3) {
+        ply = static_cast<int8_t>(ply + 3);
+        alphaBeta(alpha, beta, searchSide, 0);
+        ply = static_cast<int8_t>(ply - 3);
+        iidMoveFrom = static_cast<uint8_t>(pv[ply + 3][ply + 3].from);
+        iidMoveTo = static_cast<uint8_t>(pv[ply + 3][ply + 3].to);
+    }
+
+    // Step 7. Captures first; quiet moves are generated only when the
+    // captures are used up without a cut-off.
+    MoveList* list = pos.generateCaptures(ply);
+    bool capturesPhase = true;
+    if (list->isEmpty()) {
+        delete list;
+        list = pos.generateNonCaptures(ply);
+        capturesPhase = false;
+    }
+
+    // Step 8. The move loop. The first move gets the full window, later ones
+    // a null window around alpha (the scout bound b), searched again when
+    // they succeed.
+    int16_t b = betaReceived;
+    bool legalFound = false;
+    for (;;) {
+        if (list->isEmpty()) {
+            if (!capturesPhase) break;
+            delete list;
+            list = pos.generateNonCaptures(ply);
+            capturesPhase = false;
+            continue;
+        }
+        list->bestToFront();
+        Move* m = list->pop();
+        pos.makeMove(m);
+        repKeys[repCount++] = pos.hashKey;
+
+        if (pos.isAttacked(side, side ? pos.whiteKingSquare : pos.blackKingSquare)) {
+            pos.unmakeMove(m);
+            --repCount;
+            delete m;
+            continue;
+        }
+
+        legalFound = true;
+        ++ply;
+        int16_t v;
+        if (ply >= depth) {
+            v = neg(quiesce(neg(beta), neg(alpha), childSide));
+        } else {
+            v = neg(alphaBeta(neg(b), neg(alpha), childSide, 0));
+            if (v >= b && b < beta) v = neg(alphaBeta(neg(beta), neg(alpha), childSide, 0));
+        }
+        ++nodes;
+        --ply;
+        pos.unmakeMove(m);
+        --repCount;
+
+        if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
+            quit.load(std::memory_order_relaxed)) {
+            stop.store(1, std::memory_order_relaxed);
+            delete m;
+            delete list;
+            return 0;
+        }
+        if ((nodes & 1023) == 0 && outOfTime()) {
+            delete m;
+            delete list;
+            return 0;
+        }
+
+        if (v > alpha) {
+            alpha = v;
+            if (!nullMoveActive) ++history[m->from][m->to];
+            b = static_cast<int16_t>(v + 1);
+            if (ply == 0) rootMoveFound = 1;
+            storePvMove(*m);
+            delete m;
+            if (v >= beta) {
+                alpha = beta;
+                break;
+            }
+        } else {
+            delete m;
+        }
+    }
+    delete list;
+
+    // Step 9. No legal move: mate or stalemate.
+    if (!legalFound) return inCheck ? static_cast<int16_t>(ply - 30000) : 0;
+
+    // Step 10. Killers and the table, except inside a null-move search.
+    if (nullMoveActive) return alpha;
+
+    killer3From[ply] = killer2From[ply];
+    killer3To[ply] = killer2To[ply];
+    killer2From[ply] = killer1From[ply];
+    killer2To[ply] = killer1To[ply];
+    const uint8_t bestFrom = static_cast<uint8_t>(pv[ply][ply].from);
+    const uint8_t bestTo = static_cast<uint8_t>(pv[ply][ply].to);
+    killer1From[ply] = bestFrom;
+    killer1To[ply] = bestTo;
+
+    if (alpha >= beta) {
+        theHashTables->store(pos, static_cast<int8_t>(remaining), std::min(beta, BOUND_LIMIT),
+                             searchSide, bestFrom, bestTo, BOUND_LOWER);
+    } else if (alpha <= alpha0) {
+        theHashTables->store(pos, static_cast<int8_t>(remaining),
+                             std::max(alpha0, static_cast<int16_t>(-BOUND_LIMIT)), searchSide,
+                             bestFrom, bestTo, BOUND_UPPER);
+    } else if (alpha >= MATE_THRESHOLD) {
+        // Mate scores are stored relative to ply 1, good for the whole iteration.
+        theHashTables->store(pos, depth, static_cast<int16_t>(alpha + ply - 1), searchSide,
+                             bestFrom, bestTo, BOUND_EXACT);
+    } else if (alpha <= -MATE_THRESHOLD) {
+        theHashTables->store(pos, depth, static_cast<int16_t>(alpha - ply + 1), searchSide,
+                             bestFrom, bestTo, BOUND_EXACT);
+    } else {
+        theHashTables->store(pos, static_cast<int8_t>(remaining), alpha, searchSide, bestFrom,
+                             bestTo, BOUND_EXACT);
+    }
+    return alpha;
+}

@@ -1,0 +1,82 @@
+// Quiescence search: captures only, below the horizon of the alpha-beta
+// search, with the static evaluation as the stand-pat floor.
+//
+// No table, no repetition or fifty-move checks, no check detection and no
+// history or killer updates; the principal-variation table, the node count,
+// the clock and the stop flags are kept exactly as in alphaBeta.
+#include "board/move.h"
+#include "board/position.h"
+#include "search/searchstate.h"
+
+int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
+    Position& pos = *position;
+
+    // Captures generated here get no hash-move bonus.
+    hashMoveFrom = 0;
+    hashMoveTo = 0;
+
+    // Stand pat: the side to move may decline every capture.
+    const int16_t standPat = pos.evaluate(alpha, beta);
+    if (standPat >= alpha) {
+        alpha = standPat;
+        if (standPat >= beta) return beta;
+    }
+
+    // The killer and PV tables end at ply 31; check that before generating,
+    // since scoring a move reads the killers of its ply.
+    if (ply > MAX_PLY - 1) return standPat;
+    MoveList* list = pos.generateCaptures(ply);
+    if (list->isEmpty()) {
+        delete list;
+        return standPat;
+    }
+
+    const uint8_t childSide = searchSide ? 0 : 1;
+    while (!list->isEmpty()) {
+        list->bestToFront();
+        Move* m = list->pop();
+        pos.makeMove(m);
+
+        // The mover's own king must not be left attacked.
+        const uint8_t mover = pos.sideToMove ? 0 : 1;
+        if (pos.isAttacked(mover, mover ? pos.whiteKingSquare : pos.blackKingSquare)) {
+            pos.unmakeMove(m);
+            delete m;
+            continue;
+        }
+
+        ++ply;
+        const int16_t v = static_cast<int16_t>(-quiesce(static_cast<int16_t>(-beta),
+                                                        static_cast<int16_t>(-alpha), childSide));
+        --ply;
+        ++nodes;
+        pos.unmakeMove(m);
+
+        if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
+            quit.load(std::memory_order_relaxed)) {
+            stop.store(1, std::memory_order_relaxed);
+            delete m;
+            delete list;
+            return 0;
+        }
+        if ((nodes & 1023) == 0 && outOfTime()) {
+            delete m;
+            delete list;
+            return 0;
+        }
+
+        if (v > alpha) {
+            alpha = v;
+            storePvMove(*m);
+            delete m;
+            if (v >= beta) {
+                delete list;
+                return beta;
+            }
+        } else {
+            delete m;
+        }
+    }
+    delete list;
+    return alpha;
+}

@@ -1,0 +1,26 @@
+// Small pieces both searches share: the clock test, the principal-variation
+// table update.
+#include "search/searchstate.h"
+
+bool SearchState::outOfTime() {
+    // Pondering and analysis have no time limit; only commands end them.
+    if (pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed)) {
+        return false;
+    }
+    nowTime = ClockReading::now();
+    if (startTime.elapsedTo(nowTime) <= timeLimit) return false;
+    timedOut.store(1, std::memory_order_relaxed);
+    stop.store(1, std::memory_order_relaxed);
+    return true;
+}
+
+void SearchState::storePvMove(const Move& m) {
+    // The best line from this ply is m followed by the best line found one
+    // ply deeper, which is cleared as it moves up.
+    const int p = ply;
+    pv[p][p] = m;
+    for (int k = p + 1; k <= depth; ++k) {
+        pv[k][p] = pv[k][p + 1];
+        pv[k][p + 1].reset();
+    }
+}

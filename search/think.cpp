@@ -1,0 +1,171 @@
+// Iterative deepening at the root with aspiration windows, and the time
+// each move may use.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "board/move.h"
+#include "board/position.h"
+#include "search/hashtables.h"
+#include "search/searchstate.h"
+
+namespace {
+
+constexpr int32_t NO_LIMIT = 10000000;  // milliseconds: no time limit
+constexpr int MAX_ITERATION = MAX_PLY - 1;  // the pv table and killers hold plies 0..31
+
+}  // namespace
+
+Move SearchState::think(const Position& game) {
+    // Step 1. Start the clock and take a private copy of the position.
+    startTime = ClockReading::now();
+    depth = 0;
+    Move best;
+    *position = game;
+
+    // Step 2. History belongs to the side the engine plays.
+    if (position->sideToMove != engineSide.load(std::memory_order_relaxed)) {
+        std::memset(history, 0, sizeof(history));
+    }
+
+    // Step 3. Entries of earlier searches may be replaced from now on.
+    theHashTables->markAllStale();
+
+    // Step 4 and 5. Time and depth limits.
+    timeLimit = timeForMove();
+    const int maxDepth = timeMode.load(std::memory_order_relaxed) == 2
+                             ? std::clamp<int32_t>(fixedDepth.load(std::memory_order_relaxed), 1,
+                                                   MAX_ITERATION)
+                             : MAX_ITERATION;
+
+    // Step 6.
+    timedOut.store(0, std::memory_order_relaxed);
+    ply = 0;
+    stop.store(0, std::memory_order_relaxed);
+    nodes = 0;
+    rootMoveFound = 0;
+    searchCompleted = 0;
+    int16_t lastValue = 0;
+    int16_t v = 0;
+    int16_t a = 0;
+    int16_t b = 0;
+    char summary[512] = "";
+    const uint8_t rootSide = engineSide.load(std::memory_order_relaxed);
+
+    // Step 7. The iterations.
+    for (;;) {
+        const bool unlimited =
+            pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed);
+        if (unlimited && !stop.load(std::memory_order_relaxed)) {
+            if (depth >= MAX_ITERATION) {
+                holdUntilInterrupted();
+                break;
+            }
+        } else if (depth >= maxDepth || stop.load(std::memory_order_relaxed) ||
+                   v <= mateBoundLow.load(std::memory_order_relaxed) ||
+                   v >= mateBoundHigh.load(std::memory_order_relaxed)) {
+            searchCompleted = !stop.load(std::memory_order_relaxed);
+            break;
+        }
+
+        ++depth;
+        nullMoveActive = 0;
+        const int officers = position->officerCount;
+        const int16_t w = officers > 13 ? 30 : (officers <= 4 ? 100 : 50);
+
+        if (depth <= 1) {
+            // The first window lies around the material balance (White's view).
+            const int16_t m = position->material;
+            v = alphaBeta(static_cast<int16_t>(m - 100), static_cast<int16_t>(m + 100), rootSide,
+                          0);
+        } else {
+            v = alphaBeta(a, b, rootSide, 0);
+            if (v <= a) {
+                v = alphaBeta(-30000, b, rootSide, 0);
+            } else if (v >= b) {
+                v = alphaBeta(a, 30000, rootSide, 0);
+            }
+            if (v <= a || v >= b) v = alphaBeta(-30000, 30000, rootSide, 0);
+        }
+        a = static_cast<int16_t>(v - w);
+        b = static_cast<int16_t>(v + w);
+
+        showThinking(summary, v);
+
+        if (stop.load(std::memory_order_relaxed)) continue;
+        lastValue = v;
+        // Only a move the root found in this search is a move of this position.
+        if (rootMoveFound) {
+            best = pv[0][0];
+        }
+    }
+
+    // Step 8. Without pondering, a mate found stays the bar for the next search.
+    if (!ponderAllowed.load(std::memory_order_relaxed)) {
+        if (v > mateBoundHigh.load(std::memory_order_relaxed)) {
+            mateBoundHigh.store(v, std::memory_order_relaxed);
+        } else if (v < mateBoundLow.load(std::memory_order_relaxed)) {
+            mateBoundLow.store(v, std::memory_order_relaxed);
+        }
+    }
+
+    // Step 9. Tell the server.
+    if (!analyze.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed) &&
+        icsMode.load(std::memory_order_relaxed) &&
+        engineSide.load(std::memory_order_relaxed) == position->sideToMove) {
+        whisper(summary, v, lastValue);
+    }
+
+    // Step 10.
+    best.score = v;
+    return best;
+}
+
+void SearchState::holdUntilInterrupted() {
+    // Pondering or analysis has reached the deepest iteration the tables
+    // hold: keep the result and wait for the command that ends the search
+    // (every command that ends one interrupts it).
+    while (!interrupt.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stop.store(1, std::memory_order_relaxed);
+}
+
+int32_t SearchState::timeForMove() {
+    int32_t limit = NO_LIMIT;
+    if (position->sideToMove == engineSide.load(std::memory_order_relaxed)) {
+        depth = 0;
+        switch (timeMode.load(std::memory_order_relaxed)) {
+        case 0: {
+            const int32_t r = clockRemaining.load(std::memory_order_relaxed);  // centiseconds
+            if (r >= 6000) {
+                const int32_t n = gameMoves->size() / 2;
+                const int32_t target = n < 20 ? 40 : (n < 40 ? 60 : n + 10);
+                limit = static_cast<int32_t>((int64_t{r} * 10) / (target - n));
+            } else if (r < 3000) {
+                limit = 500;
+            } else {
+                limit = 1000;
+            }
+            // Never more than a tenth of what is left: r centiseconds is
+            // r * 10 ms, a tenth of it r ms.
+            limit = std::min(limit, std::max<int32_t>(r, 0));
+            break;
+        }
+        case 1:
+            limit = baseTime.load(std::memory_order_relaxed);
+            break;
+        default:
+            limit = NO_LIMIT;
+            break;
+        }
+        startTime = ClockReading::now();
+    }
+    if (analyze.load(std::memory_order_relaxed)) {
+        depth = 0;
+        startTime = ClockReading::now();
+        return NO_LIMIT;
+    }
+    return limit;
+}

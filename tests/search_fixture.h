@@ -1,0 +1,75 @@
+// Shared set-up for the search tests: the engine's singletons exist, every
+// test starts from empty tables and a quiet search state, and positions are
+// set up from FEN text in the search's own position.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "board/move.h"
+#include "board/position.h"
+#include "search/hashtables.h"
+#include "search/searchstate.h"
+#include "tests/fen_util.h"
+
+class SearchFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureEngineObjects();
+        theHashTables->clear();
+        SearchState& s = ss();
+        std::memset(s.killer1From, 0, sizeof s.killer1From);
+        std::memset(s.killer1To, 0, sizeof s.killer1To);
+        std::memset(s.killer2From, 0, sizeof s.killer2From);
+        std::memset(s.killer2To, 0, sizeof s.killer2To);
+        std::memset(s.killer3From, 0, sizeof s.killer3From);
+        std::memset(s.killer3To, 0, sizeof s.killer3To);
+        std::memset(s.history, 0, sizeof s.history);
+        for (auto& row : s.pv)
+            for (Move& m : row) m.reset();
+        s.repCount = 0;
+        s.nullMoveActive = 0;
+        s.stop = 0;
+        s.interrupt = 0;
+        s.quit = 0;
+        s.pondering = 0;
+        s.analyze = 0;
+        s.icsMode = 0;
+        s.timedOut = 0;
+        s.timeMode = 2;
+        s.fixedDepth = 31;
+        s.ponderAllowed = 1;
+        s.mateBoundHigh = 20000;
+        s.mateBoundLow = -20000;
+        s.clockRemaining = 30000;
+        s.baseTime = 30000;
+        s.silent = 0;
+        s.nodes = 0;
+        s.ply = 0;
+        s.depth = 0;
+        s.timeLimit = 10000000;
+        s.startTime = ClockReading::now();
+        while (!s.gameMoves->isEmpty()) delete s.gameMoves->pop();
+    }
+
+    static SearchState& ss() { return *theSearchState; }
+
+    // Puts the FEN position into the search's own position.
+    Position& load(const std::string& fen) {
+        setFromFen(*ss().position, fen);
+        return *ss().position;
+    }
+
+    // One alpha-beta call on the loaded position at the given depth and ply,
+    // with the side to move as the search side.
+    int search(int depth, int ply, int alpha = -30000, int beta = 30000, uint8_t afterNull = 0) {
+        SearchState& s = ss();
+        s.depth = static_cast<int8_t>(depth);
+        s.ply = static_cast<int8_t>(ply);
+        s.nodes = 0;
+        return s.alphaBeta(static_cast<int16_t>(alpha), static_cast<int16_t>(beta),
+                           s.position->sideToMove, afterNull);
+    }
+};

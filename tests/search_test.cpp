@@ -1,0 +1,227 @@
+// The rules of the alpha-beta and quiescence searches: mate and stalemate,
+// the draw rules, the table near the root, mate scores through the table,
+// the null move and the stand-pat bound.
+#include <gtest/gtest.h>
+
+#include "search_fixture.h"
+
+namespace {
+
+// White is a queen up and to move; six white men, Black has its king alone.
+const char* const kQueenUp = "4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 0 1";
+// White to move mates with Qg7 (guarded by the king on f6).
+const char* const kMateInOne = "7k/8/5K2/8/8/8/8/6Q1 w - - 0 1";
+
+class AlphaBetaTest : public SearchFixture {};
+class QuiesceTest : public SearchFixture {};
+
+TEST_F(AlphaBetaTest, MatedSideScoresPlyMinus30000AndStalemateIsZero) {
+    struct Case { const char* fen; int ply; int expected; };
+    const Case cases[] = {
+        {"k7/8/8/8/8/8/5PPP/3r2K1 w - - 0 1", 0, -30000},  // back-rank mate
+        {"k7/8/8/8/8/8/5PPP/3r2K1 w - - 0 1", 3, -29997},
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0, 0},          // stalemate
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        load(c.fen);
+        EXPECT_EQ(search(c.ply + 2, c.ply), c.expected) << c.fen << " at ply " << c.ply;
+    }
+}
+
+TEST_F(AlphaBetaTest, FiftyMoveRuleDrawsBeforeTheTableUnlessInNullMoveSearch) {
+    Position& pos = load("4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 100 80");
+    // An exact entry that would otherwise answer at ply 2.
+    theHashTables->store(pos, 20, 777, pos.sideToMove, 0, 0, BOUND_EXACT);
+    EXPECT_EQ(search(3, 2), 0);
+    EXPECT_EQ(ss().nodes, 0u);
+
+    theHashTables->clear();
+    ss().nullMoveActive = 1;
+    EXPECT_GT(search(3, 2), 500);
+}
+
+TEST_F(AlphaBetaTest, ThirdOccurrenceWithinTheReversibleWindowIsADraw) {
+    Position& pos = load("4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 2 40");
+    const uint32_t key = pos.hashKey;
+    const uint32_t keys[] = {key, 11, key, 12, key};
+    SearchState& s = ss();
+    for (uint32_t k : keys) s.repKeys[s.repCount++] = k;
+    // halfmoveClock 2: the window of four keys reaches the first occurrence.
+    EXPECT_EQ(search(2, 1), 0);
+
+    // halfmoveClock 1: three keys back, only one earlier occurrence is seen.
+    pos.halfmoveClock = 1;
+    EXPECT_GT(search(2, 1), 500);
+
+    // A null-move search never calls a repetition.
+    pos.halfmoveClock = 2;
+    s.nullMoveActive = 1;
+    EXPECT_GT(search(2, 1), 500);
+}
+
+TEST_F(AlphaBetaTest, TableNeverCutsAtPliesZeroAndOne) {
+    for (int ply : {0, 1, 2}) {
+        SetUp();
+        Position& pos = load(kQueenUp);
+        theHashTables->store(pos, 20, 1234, pos.sideToMove, 0, 0, BOUND_EXACT);
+        const int v = search(ply + 1, ply);
+        if (ply <= 1) {
+            EXPECT_NE(v, 1234) << "ply " << ply;
+            EXPECT_GT(ss().nodes, 0u) << "ply " << ply;
+        } else {
+            EXPECT_EQ(v, 1234);
+            EXPECT_EQ(ss().nodes, 0u);
+        }
+    }
+}
+
+TEST_F(AlphaBetaTest, BoundEntriesNarrowTheWindowBelowPlyOne) {
+    Position& pos = load(kQueenUp);
+    // A lower bound at or above beta cuts off with beta.
+    theHashTables->store(pos, 20, 300, pos.sideToMove, 0, 0, BOUND_LOWER);
+    EXPECT_EQ(search(3, 2, -50, 200), 200);
+    EXPECT_EQ(ss().nodes, 0u);
+    // An upper bound at or below alpha returns the narrowed beta.
+    theHashTables->clear();
+    theHashTables->store(pos, 20, -300, pos.sideToMove, 0, 0, BOUND_UPPER);
+    EXPECT_EQ(search(3, 2, -200, 50), -300);
+    // A shallower entry only supplies its move.
+    theHashTables->clear();
+    theHashTables->store(pos, 0 + 1, 1234, pos.sideToMove, 0, 0, BOUND_EXACT);
+    EXPECT_NE(search(4, 2), 1234);
+}
+
+TEST_F(AlphaBetaTest, MateScoresAreStoredRelativeToPlyOneAndComeBackAtAnyPly) {
+    Position& pos = load(kMateInOne);
+    // Found at ply 2: the mate lies one ply below, 30000 - 3.
+    EXPECT_EQ(search(4, 2), 29997);
+    const TtEntry* e = theHashTables->probe(pos, pos.sideToMove);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->boundType, BOUND_EXACT);
+    EXPECT_EQ(e->value, 29998);
+    EXPECT_EQ(e->remainingDepth, 4);
+    EXPECT_EQ(e->moveFrom, 7);   // g1
+    EXPECT_EQ(e->moveTo, 55);    // g7
+
+    // Probed at ply 4 it is still a mate one ply below: 30000 - 5.
+    EXPECT_EQ(search(6, 4), 29995);
+    EXPECT_EQ(ss().nodes, 0u);
+
+    // A stored mate against the side to move comes back the same way.
+    theHashTables->clear();
+    theHashTables->store(pos, 10, -29998, pos.sideToMove, 0, 0, BOUND_EXACT);
+    EXPECT_EQ(search(6, 4), -29995);
+}
+
+TEST_F(AlphaBetaTest, NullMoveCutsOnlyWhereAllowed) {
+    // With the null move the node fails high without searching a move:
+    // the opponent's quiescence at the horizon counts no node.
+    load(kQueenUp);
+    EXPECT_EQ(search(3, 2, -100, -50), -50);
+    EXPECT_EQ(ss().nodes, 0u);
+    // At the horizon nothing is stored.
+    EXPECT_EQ(theHashTables->probe(*ss().position, ss().position->sideToMove), nullptr);
+
+    struct Case { const char* fen; int ply; uint8_t afterNull; const char* why; };
+    const Case cases[] = {
+        {kQueenUp, 1, 0, "ply below 2"},
+        {kQueenUp, 2, 1, "right after a null move"},
+        {"4k3/8/8/8/8/8/PPPP4/Q3K2r w - - 0 1", 2, 0, "in check"},
+        {"4k3/8/8/8/8/8/PPP5/Q3K3 w - - 0 1", 2, 0, "five men"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        load(c.fen);
+        search(c.ply + 1, c.ply, -100, -50, c.afterNull);
+        EXPECT_GT(ss().nodes, 0u) << c.why;
+    }
+}
+
+TEST_F(AlphaBetaTest, NullMoveFailHighAboveTheHorizonStoresACappedLowerBound) {
+    Position& pos = load(kQueenUp);
+    EXPECT_EQ(search(5, 2, -100, -50), -50);
+    const TtEntry* e = theHashTables->probe(pos, pos.sideToMove);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->boundType, BOUND_LOWER);
+    EXPECT_EQ(e->value, -50);  // the fail-hard null-move value: beta
+    EXPECT_EQ(e->moveFrom, 0);
+    EXPECT_EQ(e->moveTo, 0);
+    EXPECT_EQ(e->remainingDepth, 3);
+}
+
+TEST_F(AlphaBetaTest, AbortedSearchReturnsZeroAndRestoresTheNode) {
+    Position& pos = load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    const uint32_t key = pos.hashKey;
+    ss().interrupt = 1;
+    EXPECT_EQ(search(4, 0), 0);
+    EXPECT_EQ(ss().stop.load(), 1);
+    EXPECT_EQ(ss().ply, 0);
+    EXPECT_EQ(ss().repCount, 0);
+    EXPECT_EQ(pos.hashKey, key);
+}
+
+TEST_F(AlphaBetaTest, TimeLimitIsCheckedEvery1024Nodes) {
+    load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    ss().timeLimit = -1;  // already exceeded
+    EXPECT_EQ(search(6, 0), 0);
+    EXPECT_EQ(ss().timedOut.load(), 1);
+    // The first clock reading stops it; the nodes counted on the way back up
+    // stay far below the next reading.
+    EXPECT_GE(ss().nodes, 1024u);
+    EXPECT_LT(ss().nodes, 2048u);
+
+    // Pondering reads no clock.
+    SetUp();
+    load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+    ss().timeLimit = -1;
+    ss().pondering = 1;
+    search(3, 0);
+    EXPECT_EQ(ss().timedOut.load(), 0);
+    EXPECT_GT(ss().nodes, 1024u);
+}
+
+TEST_F(QuiesceTest, QuietPositionReturnsTheStaticEvaluationBelowBeta) {
+    Position& pos = load("4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 0 1");
+    for (int alpha : {-30000, 2000, 5000}) {
+        const int beta = alpha == -30000 ? 30000 : alpha + 100;
+        const int16_t expected = pos.evaluate(static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
+        if (expected >= beta) continue;
+        ss().nodes = 0;
+        EXPECT_EQ(ss().quiesce(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), 1), expected)
+            << "window " << alpha << " " << beta;
+    }
+}
+
+TEST_F(QuiesceTest, StandPatAtOrAboveBetaReturnsBetaWithoutSearching) {
+    load("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");  // a capture is available
+    EXPECT_EQ(ss().quiesce(-2000, -1500, 1), -1500);
+    EXPECT_EQ(ss().nodes, 0u);
+}
+
+TEST_F(QuiesceTest, CapturesRaiseTheScoreAndEnterThePvTable) {
+    Position& pos = load("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
+    const int16_t standPat = pos.evaluate(-30000, 30000);
+    const int16_t v = ss().quiesce(-30000, 30000, 1);
+    EXPECT_GT(v, standPat + 500);
+    EXPECT_EQ(ss().pv[0][0].toText(), "d1d5");
+    EXPECT_GE(ss().nodes, 1u);
+}
+
+TEST_F(QuiesceTest, NoCapturesSearchedBeyondPly31) {
+    Position& pos = load("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
+    ss().ply = 32;
+    EXPECT_EQ(ss().quiesce(-30000, 30000, 1), pos.evaluate(-30000, 30000));
+    EXPECT_EQ(ss().nodes, 0u);
+}
+
+TEST_F(QuiesceTest, IllegalCapturesAreSkippedAndNotCounted) {
+    // The knight's only capture would leave its king to the rook on e7.
+    Position& pos = load("4k3/4r3/8/8/8/8/4N3/4K1q1 w - - 0 1");
+    const int16_t standPat = pos.evaluate(-30000, 30000);
+    EXPECT_EQ(ss().quiesce(-30000, 30000, 1), standPat);
+    EXPECT_EQ(ss().nodes, 0u);
+}
+
+}  // namespace

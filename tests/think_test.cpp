@@ -1,0 +1,238 @@
+// Iterative deepening, the time for a move, and the thinking output.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "search_fixture.h"
+#include "thinking_line.h"
+
+namespace {
+
+const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char* const kMiddlegame = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
+const char* const kMateInOne = "7k/8/5K2/8/8/8/8/6Q1 w - - 0 1";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+
+class ThinkTest : public SearchFixture {
+protected:
+    // Runs think on a game position set from the FEN, engine to move, and
+    // returns the printed output.
+    std::string think(const std::string& fen, Move* best = nullptr) {
+        Position game;
+        setFromFen(game, fen);
+        ss().engineSide = game.sideToMove;
+        ::testing::internal::CaptureStdout();
+        const Move m = ss().think(game);
+        if (best) *best = m;
+        return ::testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
+    ss().fixedDepth = 5;
+    Move best;
+    const std::vector<std::string> out = lines(think(kMiddlegame, &best));
+    ASSERT_EQ(out.size(), 5u);
+    for (int d = 1; d <= 5; ++d) {
+        const auto t = parseThinkingLine(out[d - 1]);
+        ASSERT_TRUE(t) << out[d - 1];
+        EXPECT_EQ(t->depth, d);
+    }
+    EXPECT_EQ(ss().timeLimit, 10000000);
+    EXPECT_EQ(ss().lastDepth, 5);
+    EXPECT_EQ(ss().depth, 5);
+    EXPECT_EQ(ss().searchCompleted, 1);
+    // The move returned is the first of the last line, with its value.
+    const auto last = parseThinkingLine(out[4]);
+    ASSERT_TRUE(last && !last->moves.empty());
+    EXPECT_EQ(last->moves.front(), best.toText());
+    EXPECT_EQ(best.score, last->value);
+}
+
+TEST_F(ThinkTest, FixedDepthSearchIsRepeatable) {
+    ss().fixedDepth = 5;
+    const std::vector<std::string> first = lines(think(kMiddlegame));
+    SetUp();
+    ss().fixedDepth = 5;
+    const std::vector<std::string> second = lines(think(kMiddlegame));
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        const auto a = parseThinkingLine(first[i]);
+        const auto b = parseThinkingLine(second[i]);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->depth, b->depth);
+        EXPECT_EQ(a->value, b->value);
+        EXPECT_EQ(a->nodes, b->nodes);
+        EXPECT_EQ(a->moves, b->moves);
+    }
+}
+
+TEST_F(ThinkTest, MateEndsTheIterationsAndRaisesTheBoundWithoutPondering) {
+    ss().ponderAllowed = 0;
+    Move best;
+    const std::vector<std::string> out = lines(think(kMateInOne, &best));
+    EXPECT_EQ(best.toText(), "g1g7");
+    EXPECT_EQ(best.score, 29999);
+    EXPECT_EQ(out.size(), 2u);  // depth 1 cannot see the mate, depth 2 does
+    EXPECT_EQ(ss().mateBoundHigh.load(), 29999);
+}
+
+TEST_F(ThinkTest, HistoryIsClearedWhenTheRootSideIsNotTheEngines) {
+    ss().fixedDepth = 1;
+    Position game;
+    setFromFen(game, kStart);
+    ss().history[1][64] = 7;  // a1-h8: no search touches it here
+    ss().engineSide = 1;
+    ss().silent = 1;
+    ss().think(game);
+    EXPECT_EQ(ss().history[1][64], 7);
+    ss().engineSide = 0;
+    ss().think(game);
+    EXPECT_EQ(ss().history[1][64], 0);
+}
+
+TEST_F(ThinkTest, TimeForMove) {
+    struct Case { int mode; int clock; int base; int gameMoves; bool engineToMove; bool analyze; int expected; };
+    const Case cases[] = {
+        {0, 30000, 30000, 0, true, false, 7500},
+        {0, 30000, 30000, 38, true, false, 300000 / 21},   // move 19
+        {0, 30000, 30000, 40, true, false, 7500},          // move 20
+        {0, 6000, 6000, 90, true, false, 6000},            // move 45
+        {0, 5000, 5000, 0, true, false, 1000},
+        {0, 2999, 2999, 0, true, false, 500},
+        {0, 400, 400, 0, true, false, 400},                // never above a tenth of the clock
+        {0, 0, 0, 0, true, false, 0},
+        {0, -50, -50, 0, true, false, 0},
+        {1, 30000, 7000, 0, true, false, 7000},            // fixed time: baseTime in ms
+        {2, 30000, 30000, 0, true, false, 10000000},
+        {0, 30000, 30000, 0, false, false, 10000000},      // pondering
+        {1, 30000, 7000, 0, true, true, 10000000},         // analysis
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Position& pos = load(kStart);
+        ss().timeMode = c.mode;
+        ss().clockRemaining = c.clock;
+        ss().baseTime = c.base;
+        ss().analyze = c.analyze;
+        ss().engineSide = c.engineToMove ? pos.sideToMove : !pos.sideToMove;
+        for (int i = 0; i < c.gameMoves; ++i) ss().gameMoves->push(new Move(13, 29, 0, 0, WPAWN));
+        ss().depth = 9;
+        EXPECT_EQ(ss().timeForMove(), c.expected)
+            << "mode " << c.mode << " clock " << c.clock << " moves " << c.gameMoves;
+        if (c.engineToMove || c.analyze) {
+            EXPECT_EQ(ss().depth, 0);
+        }
+    }
+    SetUp();
+}
+
+TEST_F(ThinkTest, ThinkingLineAndSummary) {
+    SearchState& s = ss();
+    s.depth = 2;
+    s.nodes = 20;
+    s.pv[0][0] = Move(52, 60, WQUEEN, 0, WPAWN);  // d7d8q
+    s.pv[1][0].reset();                           // an empty entry is skipped
+    s.startTime = ClockReading::now();
+    s.startTime.millis -= 12;  // 12 ms ago
+    char summary[512] = "old";
+    ::testing::internal::CaptureStdout();
+    s.showThinking(summary, -35);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_GE(s.lastElapsed, 12);
+    EXPECT_EQ(out, "2 -35 " + std::to_string(s.lastElapsed / 10) + " 20 d7d8q \n");
+    EXPECT_EQ(s.lastDepth, 2);
+    // "(%.1f)s Nodes: %u KNPS: %.0f PV: " and the moves.
+    char expected[128];
+    const float secs = static_cast<float>(s.lastElapsed * 0.001);
+    std::snprintf(expected, sizeof expected, "(%.1f)s Nodes: 20 KNPS: %.0f PV: d7d8q ",
+                  static_cast<double>(secs), 20 * 0.001 / secs);
+    EXPECT_EQ(std::string(summary), expected);
+}
+
+TEST_F(ThinkTest, StoppedIterationPrintsNothingButRecordsTheTime) {
+    SearchState& s = ss();
+    s.depth = 3;
+    s.lastDepth = 2;
+    s.lastElapsed = -1;
+    s.stop = 1;
+    s.pv[0][0] = Move(13, 29, 0, 0, WPAWN);
+    char summary[512] = "kept";
+    ::testing::internal::CaptureStdout();
+    s.showThinking(summary, 10);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(std::string(summary), "kept");
+    EXPECT_EQ(s.lastDepth, 2);
+    EXPECT_GE(s.lastElapsed, 0);
+}
+
+TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
+    ss().icsMode = 1;
+    std::string out = think(kMateInOne);
+    EXPECT_NE(out.find("tellics whisper mate in 1\n"), std::string::npos) << out;
+
+    SetUp();
+    ss().icsMode = 1;
+    ss().fixedDepth = 2;
+    out = think(kStart);
+    // "Depth: %d Value: %.2fs Time: %.1f" and the summary of the last line.
+    const std::vector<std::string> outLines = lines(out);
+    ASSERT_EQ(outLines.size(), 3u) << out;
+    const std::string& w = outLines[2];
+    const auto last = parseThinkingLine(outLines[1]);
+    ASSERT_TRUE(last);
+    char value[32];
+    std::snprintf(value, sizeof value, "%.2fs", last->value * 0.01);
+    EXPECT_EQ(w.rfind("tellics whisper Depth: 2 Value: " + std::string(value) + " Time: ", 0), 0u) << w;
+    const std::string tail = " Nodes: " + std::to_string(last->nodes) + " ";
+    EXPECT_NE(w.find(")s" + tail), std::string::npos) << w;
+    EXPECT_EQ(w.substr(w.size() - last->line().size() - 4), "PV: " + last->line()) << w;
+
+    SetUp();
+    out = think(kMateInOne);
+    EXPECT_EQ(out.find("tellics"), std::string::npos);
+}
+
+TEST_F(ThinkTest, DepthOneFailLowAgainstTheMaterialWindowGivesNoMove) {
+    // Black to move a rook down: every move fails low against (400, 600).
+    ss().fixedDepth = 1;
+    Move best;
+    think("4k3/8/8/8/8/8/8/R3K3 b - - 0 1", &best);
+    EXPECT_TRUE(best.isEmpty());
+    EXPECT_EQ(ss().rootMoveFound, 0);
+}
+
+TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
+    ss().analyze = 1;
+    ss().timeMode = 0;
+    Position game;
+    // A drawn root (fifty-move rule) makes every iteration instant.
+    setFromFen(game, "4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 100 90");
+    ss().engineSide = game.sideToMove;
+    // Every iteration returns at once; the command comes well after the
+    // last one, and think waits for it.
+    std::thread command([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ss().interrupt = 1;
+    });
+    ::testing::internal::CaptureStdout();
+    ss().think(game);
+    command.join();
+    const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+    ASSERT_EQ(out.size(), 31u);
+    EXPECT_EQ(out.back().substr(0, 3), "31 ");
+    EXPECT_EQ(ss().depth, 31);
+}
+
+}  // namespace
