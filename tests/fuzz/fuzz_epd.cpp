@@ -1,7 +1,8 @@
 // Fuzz target: arbitrary file contents through the FEN/EPD reader, and every
 // position it reads through what a user can do with it: the playability
 // check, the legal moves, a shallow perft, the evaluation, the check
-// diagnostic, the result test, and the record's best moves typed as moves.
+// diagnostic, the result test; and for EPD records what the test runner does
+// with them: a shallow search, and the best moves typed as moves.
 //
 // The bytes are written to one file reached under three names, so that the
 // reader takes them as FEN, as EPD and as a file of another type.
@@ -20,6 +21,7 @@
 #include "front/game.h"
 #include "front/sanity.h"
 #include "search/searchstate.h"
+#include "tests/fuzz/engine_move.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/reference_moves.h"
 
@@ -27,6 +29,8 @@ namespace {
 
 // Records walked per file type; the rest of a long file is left unread.
 constexpr int MAX_RECORDS = 24;
+// Depth of the search of each playable EPD record.
+constexpr int SEARCH_DEPTH = 2;
 
 struct Paths {
     std::string fen, epd, other;
@@ -100,7 +104,7 @@ std::vector<std::string> words(const std::string& text) {
 }
 
 // Everything a user can run on the loaded position.
-void examine(Position& pos, const std::optional<std::string>& best) {
+void examine(Position& pos) {
     fuzz::checkBookkeeping(pos);
     std::string why;
     if (!isPlayablePosition(pos, &why)) {
@@ -140,9 +144,22 @@ void examine(Position& pos, const std::optional<std::string>& best) {
     delete pos.listEscapes(0);
     fuzz::check(fuzz::BoardState(pos) == before, "listEscapes leaves the position as it was");
     theSearchState->checkGameOver(legal.get(), pos);
+}
 
-    // The best moves as the test runner tries them: typed, then taken back.
-    if (!best) return;
+int searchesLeft = 0;
+
+void search(Position& pos) {
+    if (!isPlayablePosition(pos, nullptr)) return;
+    std::unique_ptr<MoveList> legal(pos.legalMoves(0));
+    if (legal->isEmpty()) return;
+    fuzz::searchedMove(pos, SEARCH_DEPTH);
+    --searchesLeft;
+}
+
+// The best moves as the test runner tries them: typed, then taken back.
+void typeBestMoves(Position& pos, const std::optional<std::string>& best) {
+    if (!best || !isPlayablePosition(pos, nullptr)) return;
+    const fuzz::BoardState before(pos);
     const std::vector<std::string> bm = words(*best);
     for (std::size_t i = 0; i < bm.size() && i < 8; ++i) {
         const int16_t played = theSearchState->gameMoves->size();
@@ -154,19 +171,23 @@ void examine(Position& pos, const std::optional<std::string>& best) {
     }
 }
 
-// The three readings of a file mostly give the same positions; each is
-// examined once per input.
-struct Examined {
+// The three readings of a file mostly give the same positions; each
+// position is examined once per input, searched once, and each set of best
+// moves typed once in it.
+enum class Use { Examine, Search, TypeBestMoves };
+
+struct Done {
     fuzz::BoardState board;
+    Use use;
     std::optional<std::string> best;
 };
-std::vector<Examined> examined;
+std::vector<Done> done;
 
-bool firstTime(const Position& pos, const std::optional<std::string>& best) {
+bool firstTime(const Position& pos, Use use, const std::optional<std::string>& best = std::nullopt) {
     const fuzz::BoardState board(pos);
-    for (const Examined& e : examined)
-        if (e.board == board && e.best == best) return false;
-    examined.push_back({board, best});
+    for (const Done& d : done)
+        if (d.board == board && d.use == use && d.best == best) return false;
+    done.push_back({board, use, best});
     return true;
 }
 
@@ -181,8 +202,12 @@ void walkRecords(const std::string& path) {
         if (!read) continue;
         setUp(reader, pos);
         const std::optional<std::string> best = reader.bestMoves();
-        if (firstTime(pos, best)) examine(pos, best);
-        else fuzz::checkBookkeeping(pos);
+        if (firstTime(pos, Use::Examine)) examine(pos);
+        // The test runner searches every record of an EPD file; searching
+        // costs more than all the rest, so only the first is searched here.
+        if (reader.isEpd() && searchesLeft > 0 && firstTime(pos, Use::Search)) search(pos);
+        if (best && firstTime(pos, Use::TypeBestMoves, best)) typeBestMoves(pos, best);
+        fuzz::checkBookkeeping(pos);
     }
     if (reader.atEnd()) fuzz::check(!reader.readPosition(), "nothing is read at the end of the file");
 }
@@ -210,7 +235,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const Paths& p = paths();
     fuzz::writeFile(p.fen, reinterpret_cast<const char*>(data), size);
-    examined.clear();
+    done.clear();
+    searchesLeft = 1;
     for (const std::string* path : {&p.fen, &p.epd, &p.other}) {
         resetGame();
         walkRecords(*path);

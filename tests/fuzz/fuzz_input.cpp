@@ -26,6 +26,7 @@
 #include "front/sanity.h"
 #include "front/words.h"
 #include "search/searchstate.h"
+#include "tests/fuzz/engine_move.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/reference_moves.h"
 
@@ -33,6 +34,8 @@ namespace {
 
 // The deepest perft or divide served; deeper ones only cost time.
 constexpr int32_t MAX_PERFT_DEPTH = 2;
+// Depth of the engine's search after the input.
+constexpr int SEARCH_DEPTH = 2;
 
 // Ends the command text; the file's content follows.
 constexpr const char* FILE_MARK = "\n%%\n";
@@ -81,15 +84,17 @@ std::string fileName(const std::string& word) {
 // Rewrites the words (split as the interpreter splits them, blanks kept) so
 // that no search is ever requested:
 // - "go", "analyze", "test" and "bench" would hand the game to the play loop
-//   and wait for it; they become "force";
+//   and wait for it; they become "force" ("go" is served after the input,
+//   see checkGame);
 // - "new", "white" and "black" leave force mode; "force" follows each;
 // - the word after "perft" or "divide" is held at a small depth;
 // - the word after "load" is a name in the scratch directory.
 // A word may be an argument rather than a command, or the other way round;
 // every rewritten form is harmless in either role (a file name served as a
 // command is an illegal move, "force" taken as a depth is 0).
-std::string neutralise(const std::string& text) {
+std::string neutralise(const std::string& text, bool& goTyped) {
     std::string out = "force\n";
+    goTyped = false;
     bool depthNext = false;
     bool nameNext = false;
     std::size_t i = 0;
@@ -108,15 +113,17 @@ std::string neutralise(const std::string& text) {
         else if (word == "new" || word == "white" || word == "black") out += word + " force";
         else if (depthNext && wordToNumber(word) > MAX_PERFT_DEPTH) out += std::to_string(MAX_PERFT_DEPTH);
         else out += word;
+        goTyped = goTyped || word == "go";
         depthNext = word == "perft" || word == "divide";
         nameNext = word == "load";
     }
     return out;
 }
 
-// After the input: the board's bookkeeping holds, the result test runs as
-// the play loop would run it, and every move of the game can be taken back.
-void checkGame(Game& game) {
+// After the input: the board's bookkeeping holds; if "go" was typed, the
+// engine moves as the play loop would make it move (a shallow search, the
+// move); the result test runs; and every move of the game can be taken back.
+void checkGame(Game& game, bool goTyped) {
     Position& pos = *game.position;
     SearchState& s = *theSearchState;
     fuzz::check(s.thinkRequest == 0, "no search was requested");
@@ -126,6 +133,14 @@ void checkGame(Game& game) {
         const fuzz::ReferenceBoard reference(pos);
         fuzz::check(reference.perft(1) == static_cast<uint64_t>(legal->size()), "the legal moves match the reference");
         fuzz::check(perft(pos, 2) == reference.perft(2), "perft 2 matches the reference");
+        if (goTyped && !legal->isEmpty()) {
+            const Move best = fuzz::searchedMove(pos, SEARCH_DEPTH);
+            const int16_t played = s.gameMoves->size();
+            s.playEngineMove(best.score, best, pos);
+            fuzz::check(s.gameMoves->size() == played + 1, "the engine plays the move it found");
+            fuzz::checkBookkeeping(pos);
+            legal.reset(pos.legalMoves(0));
+        }
         s.checkGameOver(legal.get(), pos);
     }
     for (int16_t left = s.gameMoves->size(); left > 0; --left) {
@@ -183,8 +198,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
 
     resetGame(*theGame);
-    std::istringstream in(neutralise(commands));
+    bool goTyped = false;
+    std::istringstream in(neutralise(commands, goTyped));
     theGame->readCommands(in);
-    checkGame(*theGame);
+    checkGame(*theGame, goTyped);
     return 0;
 }

@@ -1,0 +1,56 @@
+// The engine's move as the play loop gets it, but on the calling thread: a
+// search to a fixed depth on the game position, checked for what every search
+// must give (a legal move if any, the positions left as they were).
+#pragma once
+
+#include <cstring>
+#include <memory>
+
+#include "board/move.h"
+#include "board/position.h"
+#include "search/hashtables.h"
+#include "search/searchstate.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace fuzz {
+
+// Searches pos (playable, with at least one legal move) to the given depth
+// with the engine to move, and returns the move found (empty when none).
+inline Move searchedMove(Position& pos, int depth) {
+    SearchState& s = *theSearchState;
+    // What earlier searches learnt would make the result depend on earlier
+    // inputs; every search starts afresh.
+    theHashTables->clear();
+    std::memset(s.history, 0, sizeof s.history);
+    for (uint8_t* killers : {s.killer1From, s.killer1To, s.killer2From, s.killer2To, s.killer3From, s.killer3To})
+        std::memset(killers, 0, MAX_PLY);
+    s.hashMoveFrom = s.hashMoveTo = s.iidMoveFrom = s.iidMoveTo = 0;
+    s.setFixedDepth(depth);
+    s.setEngineSide(pos.sideToMove);
+    s.pondering = 0;
+    s.analyze = 0;
+    s.interrupt = 0;
+    s.quit = 0;
+    s.epdTestRunning = 0;
+    s.mateBoundHigh = 20000;
+    s.mateBoundLow = -20000;
+
+    const BoardState before(pos);
+    const Move best = s.think(pos);
+    check(BoardState(pos) == before, "the search leaves the game position alone");
+    check(BoardState(*s.position) == before, "the search takes back every move it makes");
+    check(s.ply == 0, "the search ends at the root");
+
+    // The root may end the search before trying a move (a position standing
+    // for the third time, the fifty-move rule); the play loop then plays the
+    // first legal move. A move the search does give must be legal.
+    if (best.isEmpty()) return best;
+    std::unique_ptr<MoveList> legal(pos.legalMoves(0));
+    bool found = false;
+    for (MoveNode* n = legal->head; n && !found; n = n->next)
+        found = n->move->from == best.from && n->move->to == best.to && n->move->promotion == best.promotion;
+    check(found, "the searched move is legal");
+    return best;
+}
+
+}  // namespace fuzz
