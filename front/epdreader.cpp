@@ -10,6 +10,8 @@ namespace {
 constexpr std::size_t MAX_OPERATIONS = 65535;
 // Half-move counters above this are held at it.
 constexpr int32_t MAX_HALFMOVES = 1000000;
+// Characters one record may take, the rest of its line included.
+constexpr long MAX_RECORD_CHARS = 1L << 20;
 
 int pieceCode(int c) {
     switch (c) {
@@ -38,6 +40,7 @@ bool EpdReader::open(std::string& fileName) {
     if (stream.is_open()) stream.close();
     stream.clear();
     stream.open(fileName);
+    exhausted = false;
     if (!stream.is_open()) return false;
     for (char& c : fileName)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -48,11 +51,22 @@ bool EpdReader::open(std::string& fileName) {
 }
 
 bool EpdReader::atEnd() {
-    return !stream.is_open() || stream.peek() == std::char_traits<char>::eof();
+    return !stream.is_open() || exhausted || stream.peek() == std::char_traits<char>::eof();
+}
+
+// A record longer than any real one (a device that never ends, a file with
+// no line breaks) ends the reading of the file, so the reader always returns.
+int EpdReader::next() {
+    if (++readInRecord > MAX_RECORD_CHARS) {
+        exhausted = true;
+        return EOF;
+    }
+    return stream.get();
 }
 
 bool EpdReader::readPosition() {
     if (atEnd()) return false;
+    readInRecord = 0;
     std::fill(std::begin(board), std::end(board), int8_t{0});
     ep = 0;
     halfmoves = 0;
@@ -61,7 +75,7 @@ bool EpdReader::readPosition() {
     if (type == FileType::Fen) return readCounters();
     if (type == FileType::Epd) {
         int c;
-        while ((c = stream.get()) != '\n' && c != EOF)
+        while ((c = next()) != '\n' && c != EOF)
             if (ops.size() < MAX_OPERATIONS) ops.push_back(static_cast<char>(c));
         while (!ops.empty() && (ops.back() == '\r' || ops.back() == ' ')) ops.pop_back();
     }
@@ -75,7 +89,7 @@ bool EpdReader::readPlacement() {
     int rank = 8;
     int file = 1;
     for (;;) {
-        const int c = stream.get();
+        const int c = next();
         if (c == EOF) return false;
         if (c == ' ') return true;
         if (const int code = pieceCode(c)) {
@@ -93,19 +107,19 @@ bool EpdReader::readPlacement() {
 }
 
 bool EpdReader::readSideAndCastling() {
-    int c = stream.get();
+    int c = next();
     if (c == 'w') side = 1;
     else if (c == 'b') side = 0;
     else return fail(c);
     whiteShort = whiteLong = blackShort = blackLong = 0;
-    if ((c = stream.get()) != ' ') return fail(c);
+    if ((c = next()) != ' ') return fail(c);
 
-    c = stream.get();
+    c = next();
     if (c == '-') {
-        c = stream.get();
+        c = next();
         return c == ' ' ? true : fail(c);
     }
-    for (; c != ' '; c = stream.get()) {
+    for (; c != ' '; c = next()) {
         switch (c) {
             case 'K': whiteShort = 1; break;
             case 'Q': whiteLong = 1; break;
@@ -120,17 +134,17 @@ bool EpdReader::readSideAndCastling() {
 // The field names the square the pawn passed over; the engine keeps the
 // square the pawn stands on.
 bool EpdReader::readEnPassant() {
-    int c = stream.get();
+    int c = next();
     if (c >= 'a' && c <= 'h') {
         const int file = c - 'a' + 1;
-        c = stream.get();
+        c = next();
         if (c == '3') ep = static_cast<int8_t>(makeSquare(file, 4));
         else if (c == '6') ep = static_cast<int8_t>(makeSquare(file, 5));
         else return fail(c);
     } else if (c != '-') {
         return fail(c);
     }
-    c = stream.get();
+    c = next();
     return c == ' ' ? true : fail(c);
 }
 
@@ -139,13 +153,13 @@ bool EpdReader::readEnPassant() {
 bool EpdReader::readCounters() {
     int c;
     int32_t value = 0;
-    while (!endsField(c = stream.get())) {
+    while (!endsField(c = next())) {
         if (!isDigit(c)) return fail(c);
         value = std::min(value * 10 + (c - '0'), MAX_HALFMOVES);
     }
     halfmoves = value;
     if (c == ' ') {
-        while (!endsField(c = stream.get())) {
+        while (!endsField(c = next())) {
         }
     }
     if (c == ' ' || c == '\r') skipLine();
@@ -159,7 +173,7 @@ bool EpdReader::fail(int lastRead) {
 
 void EpdReader::skipLine() {
     int c;
-    while ((c = stream.get()) != '\n' && c != EOF) {
+    while ((c = next()) != '\n' && c != EOF) {
     }
 }
 

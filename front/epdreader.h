@@ -39,7 +39,8 @@ public:
     uint8_t sideToMove() const { return side; }
     FileType fileType() const { return type; }
     bool isEpd() const { return type == FileType::Epd; }
-    // True when nothing but the end of the file is left to read.
+    // True when nothing but the end of the file is left to read, or when a
+    // record ran beyond any real record's length (the file is then given up).
     bool atEnd();
 
     // Text of the "bm" (best moves) and "id" operations of the last EPD
@@ -57,11 +58,14 @@ private:
     bool readSideAndCastling();
     bool readEnPassant();
     bool readCounters();
+    int next();
     bool fail(int lastRead);
     void skipLine();
     std::optional<std::string> operationText(const char* keyword, bool dropQuotes) const;
 
     std::ifstream stream;
+    long readInRecord = 0;
+    bool exhausted = false;
     int8_t board[65] = {};
     int8_t ep = 0;
     uint8_t whiteShort = 0, whiteLong = 0, blackShort = 0, blackLong = 0;

@@ -163,6 +163,29 @@ TEST(EpdReaderTest, OpenFailures) {
     EXPECT_FALSE(reader.open(dot));
 }
 
+// A file that never ends, or a record far longer than any real one, is given
+// up instead of read for ever; long operations still read.
+TEST(EpdReaderTest, EndlessFileIsGivenUp) {
+    EpdReader reader;
+    std::string zero = "/dev/zero";
+    ASSERT_TRUE(reader.open(zero));
+    EXPECT_FALSE(reader.readPosition());
+    EXPECT_TRUE(reader.atEnd());
+    EXPECT_FALSE(reader.readPosition());
+}
+
+TEST(EpdReaderTest, OverlongRecordEndsTheFile) {
+    const std::string comment(60000, 'c');
+    TempFile file("long.epd", "4k3/8/8/8/8/8/8/4K3 w - - c0 \"" + comment + "\"; id \"long\";\n" +
+                                  std::string(2000000, 'x') + "\n" + afterE4);
+    Reader r(file);
+    ASSERT_TRUE(r.opened);
+    ASSERT_TRUE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.id(), "long");
+    EXPECT_FALSE(r.reader.readPosition());
+    EXPECT_TRUE(r.reader.atEnd());
+}
+
 TEST(EpdReaderTest, FindText) {
     const std::string text = "bm Nf3; id \"bm\";";
     EXPECT_EQ(EpdReader::findText(text, 0, "bm"), 0);
