@@ -217,6 +217,7 @@ void resetGame() {
     pos.setInitialPosition();
     pos.computeHashKeys();
     pos.recomputeDerivedState();
+    pos.pliesMade = 0;
     SearchState& s = *theSearchState;
     s.repCount = 0;
     delete s.gameMoves;
