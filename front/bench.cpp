@@ -11,6 +11,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
+#include "front/fen.h"
 #include "front/game.h"
 #include "front/output.h"
 #include "search/hashtables.h"
@@ -49,50 +50,6 @@ constexpr std::array<const char*, 26> BENCH_POSITIONS = {
     "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4",
     "8/8/1P6/8/8/6p1/8/k1K5 w - - 0 1",
 };
-
-// Sets up pos from a FEN record (placement, side, castling, en passant,
-// half-move clock). The built-in records are well formed.
-void setUpFen(Position& pos, const char* fen) {
-    std::istringstream in(fen);
-    std::string placement, side, castling, ep;
-    int halfmoves = 0;
-    in >> placement >> side >> castling >> ep >> halfmoves;
-
-    pos.clearBoard();
-    int rank = 8;
-    int file = 1;
-    for (char c : placement) {
-        if (c == '/') {
-            --rank;
-            file = 1;
-        } else if (c >= '1' && c <= '8') {
-            file += c - '0';
-        } else {
-            static const char letters[] = "KQRNBP";
-            const char* at = std::strchr(letters, c >= 'a' ? c - 'a' + 'A' : c);
-            if (at && file <= 8 && rank >= 1) {
-                const int code = static_cast<int>(at - letters) + 1 + (c >= 'a' ? 7 : 0);
-                pos.setSquare(makeSquare(file, rank), code);
-            }
-            ++file;
-        }
-    }
-    pos.sideToMove = side == "w" ? WHITE : BLACK;
-    pos.castleWhiteShort = castling.find('K') != std::string::npos;
-    pos.castleWhiteLong = castling.find('Q') != std::string::npos;
-    pos.castleBlackShort = castling.find('k') != std::string::npos;
-    pos.castleBlackLong = castling.find('q') != std::string::npos;
-    // The position keeps the square of the pawn that may be taken, not the
-    // square it passed.
-    pos.epSquare = 0;
-    if (ep.size() == 2) {
-        const int passed = makeSquare(ep[0] - 'a' + 1, ep[1] - '0');
-        pos.epSquare = static_cast<int8_t>(ep[1] == '6' ? passed - 8 : passed + 8);
-    }
-    pos.halfmoveClock = halfmoves;
-    pos.recomputeDerivedState();
-    pos.computeHashKeys();
-}
 
 }  // namespace
 

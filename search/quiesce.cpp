@@ -52,14 +52,7 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
         ++nodes;
         pos.unmakeMove(m);
 
-        if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
-            quit.load(std::memory_order_relaxed)) {
-            stop.store(1, std::memory_order_relaxed);
-            delete m;
-            delete list;
-            return 0;
-        }
-        if ((nodes & 1023) == 0 && outOfTime()) {
+        if (searchMustEnd()) {
             delete m;
             delete list;
             return 0;

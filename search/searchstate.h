@@ -66,6 +66,7 @@ public:
 
     // Search helpers.
     bool outOfTime();                  // reads the clock; sets timedOut and stop when over
+    bool searchMustEnd();              // after each searched move: a command or the clock ends it
     void storePvMove(const Move& m);   // m becomes the best line at the current ply
     void holdUntilInterrupted();       // deepest iteration done while pondering or analysing
 

@@ -1,5 +1,5 @@
-// Small pieces both searches share: the clock test, the principal-variation
-// table update.
+// Small pieces both searches share: the abort and clock tests, the
+// principal-variation table update.
 #include "search/searchstate.h"
 
 bool SearchState::outOfTime() {
@@ -12,6 +12,17 @@ bool SearchState::outOfTime() {
     timedOut.store(1, std::memory_order_relaxed);
     stop.store(1, std::memory_order_relaxed);
     return true;
+}
+
+bool SearchState::searchMustEnd() {
+    // A command (or the end of the program) abandons the search at once; the
+    // clock is read on every 1024th node.
+    if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
+        quit.load(std::memory_order_relaxed)) {
+        stop.store(1, std::memory_order_relaxed);
+        return true;
+    }
+    return (nodes & 1023) == 0 && outOfTime();
 }
 
 void SearchState::storePvMove(const Move& m) {
