@@ -6,15 +6,16 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
-#include "front/game.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 
@@ -41,8 +42,7 @@ inline void makeHashTables() {
     if (!theHashTables) theHashTables = new HashTables(1023);
 }
 
-// A directory of this process's own under the temporary directory, removed
-// at exit together with the files named in it through fileIn.
+// A directory of this process's own under the temporary directory.
 inline const std::string& scratchDirectory() {
     static const std::string dir = [] {
         const char* base = std::getenv("TMPDIR");
@@ -56,20 +56,23 @@ inline const std::string& scratchDirectory() {
     return dir;
 }
 
+// The files named through fileIn, removed with the directory at exit or
+// when a check fails.
+inline std::vector<std::string>& scratchFiles() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+inline void removeScratch() {
+    for (const std::string& name : scratchFiles()) std::remove(name.c_str());
+    rmdir(scratchDirectory().c_str());
+}
+
 inline std::string fileIn(const std::string& name) {
-    static std::string names[8];
-    static int count = 0;
     const std::string path = scratchDirectory() + "/" + name;
-    bool known = false;
-    for (int i = 0; i < count; ++i) known = known || names[i] == path;
-    if (!known && count < 8) {
-        names[count++] = path;
-        if (count == 1)
-            std::atexit([] {
-                for (int i = 0; i < count; ++i) std::remove(names[i].c_str());
-                rmdir(scratchDirectory().c_str());
-            });
-    }
+    std::vector<std::string>& names = scratchFiles();
+    if (names.empty()) std::atexit(removeScratch);
+    if (std::find(names.begin(), names.end(), path) == names.end()) names.push_back(path);
     return path;
 }
 
@@ -80,6 +83,7 @@ inline void writeFile(const std::string& path, const char* data, std::size_t siz
 
 [[noreturn]] inline void fail(const char* what) {
     std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    removeScratch();
     std::abort();
 }
 
