@@ -1,5 +1,10 @@
 #include "front/epdreader.h"
 
+#include "board/move.h"
+#include "board/position.h"
+#include "front/sanity.h"
+#include "search/searchstate.h"
+
 #include <algorithm>
 
 #include "board/types.h"
@@ -206,3 +211,23 @@ std::optional<std::string> EpdReader::operationText(const char* keyword, bool dr
 
 std::optional<std::string> EpdReader::bestMoves() const { return operationText("bm", false); }
 std::optional<std::string> EpdReader::id() const { return operationText("id", true); }
+
+void setUpFromRecord(const EpdReader& reader, Position& pos, SearchState& state) {
+    pos.clearBoard();
+    for (int sq = 1; sq <= 64; ++sq) pos.setSquare(sq, reader.pieceOn(sq));
+    pos.sideToMove = reader.sideToMove();
+    pos.castleWhiteLong = reader.castleWhiteLong();
+    pos.castleWhiteShort = reader.castleWhiteShort();
+    pos.castleBlackLong = reader.castleBlackLong();
+    pos.castleBlackShort = reader.castleBlackShort();
+    pos.halfmoveClock = reader.halfmoveClock();
+    pos.epSquare = reader.epSquare();
+    pos.computeHashKeys();
+    pos.recomputeDerivedState();
+    // A record may name an en-passant square without the pawn to go with it;
+    // the move generator trusts the square, so such a square is dropped.
+    dropStaleEnPassant(pos);
+    state.repCount = 0;
+    delete state.gameMoves;
+    state.gameMoves = new MoveList;
+}

@@ -74,3 +74,12 @@ private:
     std::string ops;
     FileType type = FileType::Other;
 };
+
+class Position;
+class SearchState;
+
+// The record just read becomes pos: men, side, castling rights, en-passant
+// square (dropped when no pawn stands behind it) and half-move clock, with
+// keys and counters recomputed; the game's history starts afresh, so taking
+// moves back never reaches an older game.
+void setUpFromRecord(const EpdReader& reader, Position& pos, SearchState& state);

@@ -29,26 +29,6 @@ struct TestTotals {
     uint64_t depth = 0;
 };
 
-// The record becomes the game position; its history starts afresh, so that
-// taking back the moves played here never reaches an older game.
-void setUpRecord(const EpdReader& reader, Position& pos, SearchState& s) {
-    pos.clearBoard();
-    for (int sq = 1; sq <= 64; ++sq) pos.setSquare(sq, reader.pieceOn(sq));
-    pos.sideToMove = reader.sideToMove();
-    pos.castleWhiteLong = reader.castleWhiteLong();
-    pos.castleWhiteShort = reader.castleWhiteShort();
-    pos.castleBlackLong = reader.castleBlackLong();
-    pos.castleBlackShort = reader.castleBlackShort();
-    pos.halfmoveClock = reader.halfmoveClock();
-    pos.epSquare = reader.epSquare();
-    pos.computeHashKeys();
-    pos.recomputeDerivedState();
-    dropStaleEnPassant(pos);
-    s.repCount = 0;
-    delete s.gameMoves;
-    s.gameMoves = new MoveList;
-}
-
 std::vector<std::string> splitWords(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
@@ -105,7 +85,7 @@ void Game::runEpdTest(const std::string& fileName) {
     while (!reader.atEnd()) {
         if (!reader.readPosition()) continue;
         Position& pos = *position;
-        setUpRecord(reader, pos, s);
+        setUpFromRecord(reader, pos, s);
         const std::optional<std::string> id = reader.id();
         const std::optional<std::string> best = reader.bestMoves();
         std::string why;

@@ -19,24 +19,7 @@ void SearchState::loadPosition(const char* fileName, Position& game) {
         return;
     }
 
-    game.clearBoard();
-    for (int s = 1; s <= 64; ++s) game.setSquare(s, reader.pieceOn(s));
-    game.sideToMove = reader.sideToMove();
-    game.castleWhiteLong = reader.castleWhiteLong();
-    game.castleWhiteShort = reader.castleWhiteShort();
-    game.castleBlackLong = reader.castleBlackLong();
-    game.castleBlackShort = reader.castleBlackShort();
-    game.halfmoveClock = reader.halfmoveClock();
-    game.epSquare = reader.epSquare();
-    game.computeHashKeys();
-    game.recomputeDerivedState();
-    // A record may name an en-passant square without the pawn to go with it;
-    // the move generator trusts the square, so such a square is dropped.
-    dropStaleEnPassant(game);
-
-    repCount = 0;
-    delete gameMoves;
-    gameMoves = new MoveList;
+    setUpFromRecord(reader, game, *this);
 
     std::string line = "Position loaded";
     if (const auto id = reader.id()) line += ": " + *id;

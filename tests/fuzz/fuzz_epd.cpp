@@ -68,26 +68,6 @@ void checkFields(const EpdReader& r) {
     }
 }
 
-// The record becomes the game position, as the "load" command does it.
-void setUp(const EpdReader& r, Position& pos) {
-    pos.clearBoard();
-    for (int s = 1; s <= 64; ++s) pos.setSquare(s, r.pieceOn(s));
-    pos.sideToMove = r.sideToMove();
-    pos.castleWhiteLong = r.castleWhiteLong();
-    pos.castleWhiteShort = r.castleWhiteShort();
-    pos.castleBlackLong = r.castleBlackLong();
-    pos.castleBlackShort = r.castleBlackShort();
-    pos.halfmoveClock = r.halfmoveClock();
-    pos.epSquare = r.epSquare();
-    pos.computeHashKeys();
-    pos.recomputeDerivedState();
-    dropStaleEnPassant(pos);
-    SearchState& s = *theSearchState;
-    s.repCount = 0;
-    delete s.gameMoves;
-    s.gameMoves = new MoveList;
-}
-
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
     std::string w;
@@ -200,7 +180,7 @@ void walkRecords(const std::string& path) {
         const bool read = reader.readPosition();
         checkFields(reader);
         if (!read) continue;
-        setUp(reader, pos);
+        setUpFromRecord(reader, pos, *theSearchState);
         const std::optional<std::string> best = reader.bestMoves();
         if (firstTime(pos, Use::Examine)) examine(pos);
         // The test runner searches every record of an EPD file; searching
