@@ -56,18 +56,16 @@ MoveList* Position::generateCaptures(int ply, bool scored) const {
     for (Bitboard b = white ? whitePawns : blackPawns; b;) {
         const int p = firstBit(b);
         b &= clearMask[p];
-        // A pawn on its last rank (only in a malformed set-up) has no captures.
-        if (white && p <= 56) {
+        if (white) {
             if (fileOf[p] != 8 && (enemy & squareMask[p + 9])) pawnCapture(p, p + 9);
             if (fileOf[p] != 1 && (enemy & squareMask[p + 7])) pawnCapture(p, p + 7);
-        } else if (!white && p >= 9) {
+        } else {
             if (fileOf[p] != 1 && (enemy & squareMask[p - 9])) pawnCapture(p, p - 9);
             if (fileOf[p] != 8 && (enemy & squareMask[p - 7])) pawnCapture(p, p - 7);
         }
     }
 
-    // The en-passant pawn stands on the fifth rank seen from the capturer.
-    if (epSquare >= 1 && rankOf[epSquare] == (white ? 5 : 4)) {
+    if (epSquare >= 1) {
         const int e = epSquare;
         const Bitboard pawns = white ? whitePawns : blackPawns;
         const int forward = white ? 8 : -8;
@@ -149,7 +147,7 @@ MoveList* Position::generateNonCaptures(int ply, bool scored) const {
         const int p = firstBit(b);
         b &= clearMask[p];
         const int one = white ? p + 8 : p - 8;
-        if (one < 1 || one > 64 || !(empty & squareMask[one])) continue;
+        if (!(empty & squareMask[one])) continue;
         if (one >= 9 && one <= 56) {
             add(p, one, 0, me.pawn);
             const bool home = white ? (p >= 9 && p <= 16) : (p >= 49 && p <= 56);

@@ -71,17 +71,7 @@ void Game::runBench() {
     std::memcpy(savedKeys.get(), ss.repKeys, sizeof ss.repKeys);
 
     // A fresh search state: empty tables, no killers, no history, no line.
-    theHashTables->clear();
-    std::memset(ss.killer1From, 0, sizeof ss.killer1From);
-    std::memset(ss.killer1To, 0, sizeof ss.killer1To);
-    std::memset(ss.killer2From, 0, sizeof ss.killer2From);
-    std::memset(ss.killer2To, 0, sizeof ss.killer2To);
-    std::memset(ss.killer3From, 0, sizeof ss.killer3From);
-    std::memset(ss.killer3To, 0, sizeof ss.killer3To);
-    std::memset(ss.history, 0, sizeof ss.history);
-    for (auto& row : ss.pv) {
-        for (Move& m : row) m.reset();
-    }
+    ss.clearSearchMemory();
     ss.timeMode.store(2);
     ss.fixedDepth.store(BENCH_DEPTH);
     ss.pondering.store(0);

@@ -58,25 +58,20 @@ void newGame(Game& g, std::istream&) {
     state().setForceMode(0);
 }
 
-// "black" and "white" set the side to move; an en-passant square of the
-// other side would then no longer fit the board.
-void black(Game& g, std::istream&) {
+// "black" and "white" give the move to that side and the other side to the
+// engine; an en-passant square of the other side would then no longer fit
+// the board.
+void giveMoveTo(Game& g, uint8_t toMove) {
     g.interruptSearch();
-    state().setEngineSide(WHITE);
-    g.position->sideToMove = BLACK;
+    state().setEngineSide(toMove == WHITE ? BLACK : WHITE);
+    g.position->sideToMove = toMove;
     dropStaleEnPassant(*g.position);
     state().setForceMode(0);
     g.resumeAfterCommand();
 }
 
-void white(Game& g, std::istream&) {
-    g.interruptSearch();
-    state().setEngineSide(BLACK);
-    g.position->sideToMove = WHITE;
-    dropStaleEnPassant(*g.position);
-    state().setForceMode(0);
-    g.resumeAfterCommand();
-}
+void black(Game& g, std::istream&) { giveMoveTo(g, BLACK); }
+void white(Game& g, std::istream&) { giveMoveTo(g, WHITE); }
 
 void switchSides(Game& g, std::istream&) {
     g.interruptSearch();

@@ -1,13 +1,13 @@
 #include "front/epdreader.h"
 
-#include "board/move.h"
-#include "board/position.h"
-#include "front/sanity.h"
-#include "search/searchstate.h"
-
 #include <algorithm>
 
+#include "board/move.h"
+#include "board/position.h"
 #include "board/types.h"
+#include "front/notation.h"
+#include "front/sanity.h"
+#include "search/searchstate.h"
 
 namespace {
 
@@ -17,24 +17,6 @@ constexpr std::size_t MAX_OPERATIONS = 65535;
 constexpr int32_t MAX_HALFMOVES = 1000000;
 // Characters one record may take, the rest of its line included.
 constexpr long MAX_RECORD_CHARS = 1L << 20;
-
-int pieceCode(int c) {
-    switch (c) {
-        case 'K': return WKING;
-        case 'Q': return WQUEEN;
-        case 'R': return WROOK;
-        case 'N': return WKNIGHT;
-        case 'B': return WBISHOP;
-        case 'P': return WPAWN;
-        case 'k': return BKING;
-        case 'q': return BQUEEN;
-        case 'r': return BROOK;
-        case 'n': return BKNIGHT;
-        case 'b': return BBISHOP;
-        case 'p': return BPAWN;
-        default: return EMPTY;
-    }
-}
 
 bool endsField(int c) { return c == ' ' || c == '\n' || c == '\r' || c == EOF; }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
@@ -97,7 +79,7 @@ bool EpdReader::readPlacement() {
         const int c = next();
         if (c == EOF) return false;
         if (c == ' ') return true;
-        if (const int code = pieceCode(c)) {
+        if (const int code = pieceOfFenLetter(static_cast<char>(c))) {
             if (rank < 1 || file > 8) return fail(c);
             board[makeSquare(file, rank)] = static_cast<int8_t>(code);
             ++file;

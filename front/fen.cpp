@@ -1,10 +1,10 @@
 // Position set-up from a trusted FEN record.
 #include "front/fen.h"
 
-#include <cstring>
 #include <sstream>
 
 #include "board/position.h"
+#include "front/notation.h"
 
 void setUpFen(Position& pos, const std::string& fen) {
     std::istringstream in(fen);
@@ -22,12 +22,8 @@ void setUpFen(Position& pos, const std::string& fen) {
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
         } else {
-            static const char letters[] = "KQRNBP";
-            const char* at = std::strchr(letters, c >= 'a' ? c - 'a' + 'A' : c);
-            if (at && file <= 8 && rank >= 1) {
-                const int code = static_cast<int>(at - letters) + 1 + (c >= 'a' ? 7 : 0);
-                pos.setSquare(makeSquare(file, rank), code);
-            }
+            const int code = pieceOfFenLetter(c);
+            if (code && file <= 8 && rank >= 1) pos.setSquare(makeSquare(file, rank), code);
             ++file;
         }
     }

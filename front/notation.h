@@ -23,3 +23,12 @@ constexpr int pieceOfLetter(char c) {
         default: return EMPTY;
     }
 }
+
+// Code of the man a FEN letter names: upper case White, lower case Black; 0 for any other.
+constexpr int pieceOfFenLetter(char c) {
+    if (c >= 'a' && c <= 'z') {
+        const int white = pieceOfLetter(static_cast<char>(c - 'a' + 'A'));
+        return white ? white + 7 : EMPTY;
+    }
+    return pieceOfLetter(c);
+}

@@ -55,6 +55,15 @@ void SearchState::resetForNewGame(Position& game) {
     std::memset(history, 0, sizeof history);
 }
 
+void SearchState::clearSearchMemory() {
+    theHashTables->clear();
+    for (uint8_t* killers : {killer1From, killer1To, killer2From, killer2To, killer3From, killer3To})
+        std::memset(killers, 0, MAX_PLY);
+    std::memset(history, 0, sizeof history);
+    for (auto& row : pv)
+        for (auto& m : row) m.reset();
+}
+
 void SearchState::prepareToMove(const Position& game) {
     engineSide = game.sideToMove;
     forceMode = 0;

@@ -34,6 +34,9 @@ public:
     SearchState& operator=(const SearchState&) = delete;
 
     void resetForNewGame(Position& game);
+    // Empty tables, no killers, no history, no principal variation: the
+    // search then behaves as in a freshly started program.
+    void clearSearchMemory();
     void prepareToMove(const Position& game);
 
     // Small operations the command interpreter calls.

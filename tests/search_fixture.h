@@ -18,17 +18,8 @@ class SearchFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureEngineObjects();
-        theHashTables->clear();
         SearchState& s = ss();
-        std::memset(s.killer1From, 0, sizeof s.killer1From);
-        std::memset(s.killer1To, 0, sizeof s.killer1To);
-        std::memset(s.killer2From, 0, sizeof s.killer2From);
-        std::memset(s.killer2To, 0, sizeof s.killer2To);
-        std::memset(s.killer3From, 0, sizeof s.killer3From);
-        std::memset(s.killer3To, 0, sizeof s.killer3To);
-        std::memset(s.history, 0, sizeof s.history);
-        for (auto& row : s.pv)
-            for (Move& m : row) m.reset();
+        s.clearSearchMemory();
         s.repCount = 0;
         s.nullMoveActive = 0;
         s.stop = 0;
