@@ -28,9 +28,6 @@ constexpr Bitboard RANK_1 = 0x00000000000000FFULL;
 constexpr Bitboard RANK_2 = RANK_1 << 8;
 constexpr Bitboard RANK_7 = RANK_1 << 48;
 constexpr Bitboard RANK_8 = RANK_1 << 56;
-constexpr Bitboard FILE_A = 0x0101010101010101ULL;
-
-constexpr Bitboard fileSet(int file) { return FILE_A << (file - 1); }
 
 inline int countMen(Bitboard b) { return std::popcount(b); }
 

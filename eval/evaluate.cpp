@@ -130,8 +130,8 @@ int fileTerms(const Position& p) {
         const bool noWhitePawn = p.whitePawnsOnFile[f] == 0;
         const bool noBlackPawn = p.blackPawnsOnFile[f] == 0;
         if (!noWhitePawn && !noBlackPawn) continue;
-        const int whiteCount = countMen(whiteHeavy & eval::fileSet(f));
-        const int blackCount = countMen(blackHeavy & eval::fileSet(f));
+        const int whiteCount = countMen(whiteHeavy & p.fileMask[f]);
+        const int blackCount = countMen(blackHeavy & p.fileMask[f]);
         const int control = whiteCount > blackCount ? FILE_CONTROL
                             : whiteCount < blackCount ? -FILE_CONTROL
                                                       : 0;
