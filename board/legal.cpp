@@ -11,8 +11,8 @@ void keepLegal(Position& pos, MoveList* from, MoveList* to) {
     while (!from->isEmpty()) {
         Move* m = from->pop();
         pos.makeMove(m);
-        const bool attacked = pos.sideToMove == 0 ? pos.isAttacked(1, pos.whiteKingSquare)
-                                                  : pos.isAttacked(0, pos.blackKingSquare);
+        const bool attacked =
+            pos.sideToMove == 0 ? pos.isAttacked(1, pos.whiteKingSquare) : pos.isAttacked(0, pos.blackKingSquare);
         pos.unmakeMove(m);
         if (attacked)
             delete m;

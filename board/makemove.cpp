@@ -9,15 +9,23 @@ void Position::setSquare(int s, int p) {
     if (p == EMPTY) {
         if (whiteOccupancy & squareMask[s]) {
             whiteOccupancy &= clear;
-            whiteKing &= clear; whiteQueens &= clear; whiteRooks &= clear;
-            whiteBishops &= clear; whitePawns &= clear; whiteKnights &= clear;
+            whiteKing &= clear;
+            whiteQueens &= clear;
+            whiteRooks &= clear;
+            whiteBishops &= clear;
+            whitePawns &= clear;
+            whiteKnights &= clear;
             --pieceCount;
             --whitePieceCount;
         }
         if (blackOccupancy & squareMask[s]) {
             blackOccupancy &= clear;
-            blackKing &= clear; blackQueens &= clear; blackRooks &= clear;
-            blackBishops &= clear; blackPawns &= clear; blackKnights &= clear;
+            blackKing &= clear;
+            blackQueens &= clear;
+            blackRooks &= clear;
+            blackBishops &= clear;
+            blackPawns &= clear;
+            blackKnights &= clear;
             --pieceCount;
             --blackPieceCount;
         }
@@ -166,12 +174,22 @@ void Position::unmakeMove(Move* m) {
         --ownPawnsOnFile[fileOf[t]];
     }
     if (f == 5 && p == WKING) {
-        if (t == 3) { setSquare(1, WROOK); setSquare(4, EMPTY); }
-        else if (t == 7) { setSquare(8, WROOK); setSquare(6, EMPTY); }
+        if (t == 3) {
+            setSquare(1, WROOK);
+            setSquare(4, EMPTY);
+        } else if (t == 7) {
+            setSquare(8, WROOK);
+            setSquare(6, EMPTY);
+        }
     }
     if (f == 61 && p == BKING) {
-        if (t == 59) { setSquare(57, BROOK); setSquare(60, EMPTY); }
-        else if (t == 63) { setSquare(64, BROOK); setSquare(62, EMPTY); }
+        if (t == 59) {
+            setSquare(57, BROOK);
+            setSquare(60, EMPTY);
+        } else if (t == 63) {
+            setSquare(64, BROOK);
+            setSquare(62, EMPTY);
+        }
     }
 
     setSquare(f, p);

@@ -79,9 +79,7 @@ void* MoveList::operator new(std::size_t size) {
 void MoveList::operator delete(void* p) noexcept {
     if (p) listBlocks().give(p);
 }
-void* Move::operator new(std::size_t size) {
-    return size == sizeof(Move) ? moveBlocks().take() : ::operator new(size);
-}
+void* Move::operator new(std::size_t size) { return size == sizeof(Move) ? moveBlocks().take() : ::operator new(size); }
 void Move::operator delete(void* p) noexcept {
     if (p) moveBlocks().give(p);
 }
@@ -101,11 +99,24 @@ std::string Move::toText() const {
     text += squareName[to][0];
     text += squareName[to][1];
     switch (promotion) {
-        case WQUEEN: case BQUEEN: text += 'q'; break;
-        case WROOK: case BROOK: text += 'r'; break;
-        case WKNIGHT: case BKNIGHT: text += 'n'; break;
-        case WBISHOP: case BBISHOP: text += 'b'; break;
-        default: break;
+        case WQUEEN:
+        case BQUEEN:
+            text += 'q';
+            break;
+        case WROOK:
+        case BROOK:
+            text += 'r';
+            break;
+        case WKNIGHT:
+        case BKNIGHT:
+            text += 'n';
+            break;
+        case WBISHOP:
+        case BBISHOP:
+            text += 'b';
+            break;
+        default:
+            break;
     }
     return text;
 }

@@ -19,11 +19,22 @@ class Move {
 public:
     Move() : score(0), promotion(0), to(0), from(0), captured(0), epCapture(0) {}
     Move(int fromSq, int toSq, int promo, int ep, int pc)
-        : score(0), promotion(static_cast<int8_t>(promo)), to(static_cast<int8_t>(toSq)),
-          from(static_cast<int8_t>(fromSq)), captured(0), epCapture(static_cast<int8_t>(ep)),
+        : score(0),
+          promotion(static_cast<int8_t>(promo)),
+          to(static_cast<int8_t>(toSq)),
+          from(static_cast<int8_t>(fromSq)),
+          captured(0),
+          epCapture(static_cast<int8_t>(ep)),
           piece(static_cast<int8_t>(pc)) {}
 
-    void reset() { score = 0; promotion = 0; to = 0; from = 0; captured = 0; epCapture = 0; }
+    void reset() {
+        score = 0;
+        promotion = 0;
+        to = 0;
+        from = 0;
+        captured = 0;
+        epCapture = 0;
+    }
     bool isEmpty() const { return from == 0 || to == 0; }
     // Coordinate notation: e2e4, a7a8q; empty text for an empty move.
     std::string toText() const;

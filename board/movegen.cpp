@@ -193,8 +193,8 @@ MoveList* Position::generateNonCaptures(int ply, bool scored) const {
             !isAttacked(1, 7))
             add(5, 7, 0, WKING);
         if (castleWhiteLong && (whiteKing & squareMask[5]) && (whiteRooks & squareMask[1]) &&
-            !(occupied & (squareMask[2] | squareMask[3] | squareMask[4])) && !isAttacked(1, 5) &&
-            !isAttacked(1, 4) && !isAttacked(1, 3))
+            !(occupied & (squareMask[2] | squareMask[3] | squareMask[4])) && !isAttacked(1, 5) && !isAttacked(1, 4) &&
+            !isAttacked(1, 3))
             add(5, 3, 0, WKING);
     } else {
         if (castleBlackShort && (blackKing & squareMask[61]) && (blackRooks & squareMask[64]) &&

@@ -32,9 +32,10 @@ Position::Position() {
 
     for (int a = 0; a <= 64; ++a)
         for (int b = 0; b <= 64; ++b)
-            distance[a][b] = (a && b) ? static_cast<uint8_t>(std::max(std::abs(fileOf[a] - fileOf[b]),
-                                                                      std::abs(rankOf[a] - rankOf[b])))
-                                      : 0;
+            distance[a][b] =
+                (a && b)
+                    ? static_cast<uint8_t>(std::max(std::abs(fileOf[a] - fileOf[b]), std::abs(rankOf[a] - rankOf[b])))
+                    : 0;
 
     knightAttacks[0] = kingAttacks[0] = diagonalA1H8[0] = diagonalH1A8[0] = 0;
     for (int s = 1; s <= 64; ++s) {
@@ -134,18 +135,31 @@ Piece Position::pieceAt(int s) const {
 
 Bitboard* Position::pieceBoard(int p) {
     switch (p) {
-        case WKING: return &whiteKing;
-        case WQUEEN: return &whiteQueens;
-        case WROOK: return &whiteRooks;
-        case WKNIGHT: return &whiteKnights;
-        case WBISHOP: return &whiteBishops;
-        case WPAWN: return &whitePawns;
-        case BKING: return &blackKing;
-        case BQUEEN: return &blackQueens;
-        case BROOK: return &blackRooks;
-        case BKNIGHT: return &blackKnights;
-        case BBISHOP: return &blackBishops;
-        case BPAWN: return &blackPawns;
-        default: return nullptr;
+        case WKING:
+            return &whiteKing;
+        case WQUEEN:
+            return &whiteQueens;
+        case WROOK:
+            return &whiteRooks;
+        case WKNIGHT:
+            return &whiteKnights;
+        case WBISHOP:
+            return &whiteBishops;
+        case WPAWN:
+            return &whitePawns;
+        case BKING:
+            return &blackKing;
+        case BQUEEN:
+            return &blackQueens;
+        case BROOK:
+            return &blackRooks;
+        case BKNIGHT:
+            return &blackKnights;
+        case BBISHOP:
+            return &blackBishops;
+        case BPAWN:
+            return &blackPawns;
+        default:
+            return nullptr;
     }
 }

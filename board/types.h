@@ -13,9 +13,19 @@ using Piece = int8_t;
 
 enum : Piece {
     EMPTY = 0,
-    WKING = 1, WQUEEN = 2, WROOK = 3, WKNIGHT = 4, WBISHOP = 5, WPAWN = 6,
+    WKING = 1,
+    WQUEEN = 2,
+    WROOK = 3,
+    WKNIGHT = 4,
+    WBISHOP = 5,
+    WPAWN = 6,
     NO_MAN = 7,
-    BKING = 8, BQUEEN = 9, BROOK = 10, BKNIGHT = 11, BBISHOP = 12, BPAWN = 13,
+    BKING = 8,
+    BQUEEN = 9,
+    BROOK = 10,
+    BKNIGHT = 11,
+    BBISHOP = 12,
+    BPAWN = 13,
 };
 
 constexpr uint8_t WHITE = 1;

@@ -32,8 +32,8 @@ bool isDrawnEnding(const Position& p) {
     if (p.pieceCount == 3 && minors) return true;
 
     if (w == 2 && b == 2) {
-        const Bitboard heavyOrPawns = p.whiteRooks | p.whiteQueens | p.whitePawns | p.blackRooks |
-                                      p.blackQueens | p.blackPawns;
+        const Bitboard heavyOrPawns =
+            p.whiteRooks | p.whiteQueens | p.whitePawns | p.blackRooks | p.blackQueens | p.blackPawns;
         if (!heavyOrPawns) return true;
     }
 

@@ -69,17 +69,13 @@ int16_t forSideToMove(const Position& p, int whiteScore) {
 int castlingTerms(const Position& p) {
     int s = 0;
     if (p.castleWhiteShort) s += CASTLE_RIGHT;
-    if (p.whiteKing & squaresNamed("f1 g1 h1"))
-        s += SHIELD_PAWN * countMen(p.whitePawns & squaresNamed("f2 g2 h2"));
+    if (p.whiteKing & squaresNamed("f1 g1 h1")) s += SHIELD_PAWN * countMen(p.whitePawns & squaresNamed("f2 g2 h2"));
     if (p.castleWhiteLong) s += CASTLE_RIGHT;
-    if (p.whiteKing & squaresNamed("a1 b1 c1"))
-        s += SHIELD_PAWN * countMen(p.whitePawns & squaresNamed("a2 b2 c2 d2"));
+    if (p.whiteKing & squaresNamed("a1 b1 c1")) s += SHIELD_PAWN * countMen(p.whitePawns & squaresNamed("a2 b2 c2 d2"));
     if (p.castleBlackShort) s -= CASTLE_RIGHT;
-    if (p.blackKing & squaresNamed("f8 g8 h8"))
-        s -= SHIELD_PAWN * countMen(p.blackPawns & squaresNamed("f7 g7 h7"));
+    if (p.blackKing & squaresNamed("f8 g8 h8")) s -= SHIELD_PAWN * countMen(p.blackPawns & squaresNamed("f7 g7 h7"));
     if (p.castleBlackLong) s -= CASTLE_RIGHT;
-    if (p.blackKing & squaresNamed("a8 b8 c8"))
-        s -= SHIELD_PAWN * countMen(p.blackPawns & squaresNamed("a7 b7 c7 d7"));
+    if (p.blackKing & squaresNamed("a8 b8 c8")) s -= SHIELD_PAWN * countMen(p.blackPawns & squaresNamed("a7 b7 c7 d7"));
     return s;
 }
 
@@ -132,9 +128,7 @@ int fileTerms(const Position& p) {
         if (!noWhitePawn && !noBlackPawn) continue;
         const int whiteCount = countMen(whiteHeavy & p.fileMask[f]);
         const int blackCount = countMen(blackHeavy & p.fileMask[f]);
-        const int control = whiteCount > blackCount ? FILE_CONTROL
-                            : whiteCount < blackCount ? -FILE_CONTROL
-                                                      : 0;
+        const int control = whiteCount > blackCount ? FILE_CONTROL : whiteCount < blackCount ? -FILE_CONTROL : 0;
         if (noWhitePawn) {
             if (std::abs(whiteKingFile - f) <= 1) s -= KING_BY_OPEN_FILE;
             s += control;
@@ -206,10 +200,6 @@ int16_t evaluatePosition(const Position& p, int alpha, int beta) {
 
 }  // namespace
 
-int16_t Position::evaluate(int16_t alpha, int16_t beta) const {
-    return evaluatePosition<true>(*this, alpha, beta);
-}
+int16_t Position::evaluate(int16_t alpha, int16_t beta) const { return evaluatePosition<true>(*this, alpha, beta); }
 
-int16_t Position::evaluateForDisplay() const {
-    return evaluatePosition<false>(*this, -30000, 30000);
-}
+int16_t Position::evaluateForDisplay() const { return evaluatePosition<false>(*this, -30000, 30000); }

@@ -56,11 +56,11 @@ int16_t Position::computePawnScore(uint8_t& whiteFiles, uint8_t& blackFiles) con
     blackFiles = filesWithPawns(blackPawnsOnFile);
 
     int ps = fileTerms(whitePawnsOnFile, blackFiles, endGame);
-    ps += endGame ? eval::sumOver(whitePawns, eval::pawnTableEndWhite)
-                  : eval::sumOver(whitePawns, eval::pawnTableWhite);
+    ps +=
+        endGame ? eval::sumOver(whitePawns, eval::pawnTableEndWhite) : eval::sumOver(whitePawns, eval::pawnTableWhite);
     ps -= fileTerms(blackPawnsOnFile, whiteFiles, endGame);
-    ps -= endGame ? eval::sumOver(blackPawns, eval::pawnTableEndBlack)
-                  : eval::sumOver(blackPawns, eval::pawnTableBlack);
+    ps -=
+        endGame ? eval::sumOver(blackPawns, eval::pawnTableEndBlack) : eval::sumOver(blackPawns, eval::pawnTableBlack);
     // An isolated file costs the same however many pawns it holds.
     ps += ISOLATED_PENALTY * (isolatedBits[blackFiles] - isolatedBits[whiteFiles]);
     return static_cast<int16_t>(ps);

@@ -17,8 +17,7 @@ template <typename T>
 constexpr SquareTable<T> fromDiagram(const std::array<T, 64>& diagram) {
     SquareTable<T> t{};
     for (int rank = 1; rank <= 8; ++rank)
-        for (int file = 1; file <= 8; ++file)
-            t[8 * (rank - 1) + file] = diagram[8 * (8 - rank) + (file - 1)];
+        for (int file = 1; file <= 8; ++file) t[8 * (rank - 1) + file] = diagram[8 * (8 - rank) + (file - 1)];
     return t;
 }
 
@@ -190,8 +189,8 @@ constexpr bool blackKingIsWhiteTurned() {
 
 // d7 and e7 are the only squares where the two pawn tables differ.
 template <typename T>
-constexpr bool blackPawnsMirrorWhite(const SquareTable<T>& white, const SquareTable<T>& black,
-                                     int exceptA, int exceptB) {
+constexpr bool blackPawnsMirrorWhite(const SquareTable<T>& white, const SquareTable<T>& black, int exceptA,
+                                     int exceptB) {
     for (int s = 1; s <= 64; ++s)
         if (s != exceptA && s != exceptB && black[s] != white[flipRank(s)]) return false;
     return true;

@@ -93,13 +93,12 @@ void Game::runBench() {
         const Move best = ss.think(*pos);
         total += ss.nodes;
         char line[96];
-        std::snprintf(line, sizeof line, "Position %2d: %9u nodes  move %-5s score %d\n", ++index,
-                      ss.nodes, best.toText().c_str(), best.score);
+        std::snprintf(line, sizeof line, "Position %2d: %9u nodes  move %-5s score %d\n", ++index, ss.nodes,
+                      best.toText().c_str(), best.score);
         sendText(line);
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start)
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     const uint64_t nps = total * 1000 / static_cast<uint64_t>(ms > 0 ? ms : 1);
     sendLine("Bench: " + std::to_string(total) + " nodes, " + std::to_string(nps) + " nps");
 

@@ -247,21 +247,50 @@ struct Command {
 
 // Tested in this order; the first entry with the word serves it.
 constexpr Command commands[] = {
-    {"help", help},         {"bd", board},         {"random", randomMode},
-    {"beep", beep},         {"new", newGame},      {"black", black},
-    {"white", white},       {"switch", switchSides}, {"sd", searchDepth},
-    {"st", secondsPerMove}, {"?", ignore},         {"ping", ping},
-    {"protover", protover}, {"go", go},            {"accepted", ignoreWord},
-    {"rejected", ignoreWord}, {"legal", legal},    {"mem", memory},
-    {"name", ignoreLine},   {"rating", ignoreLine}, {"hard", hard},
-    {"easy", easy},         {"post", ignore},      {"nopost", ignore},
-    {"xboard", ignore},     {"force", force},      {"result", result},
-    {"edit", edit},         {"undo", undo},        {"remove", takeBackTwo},
-    {"analyze", analyze},   {"exit", exitAnalysis}, {"level", level},
-    {"time", engineClock},         {"otim", ignoreWord},  {"computer", ignore},
-    {"load", load},         {"test", test},        {"ics", ics},
-    {".", ignore},          {"escapes", escapes},  {"perft", perft},
-    {"divide", divide},     {"bench", bench},
+    {"help", help},
+    {"bd", board},
+    {"random", randomMode},
+    {"beep", beep},
+    {"new", newGame},
+    {"black", black},
+    {"white", white},
+    {"switch", switchSides},
+    {"sd", searchDepth},
+    {"st", secondsPerMove},
+    {"?", ignore},
+    {"ping", ping},
+    {"protover", protover},
+    {"go", go},
+    {"accepted", ignoreWord},
+    {"rejected", ignoreWord},
+    {"legal", legal},
+    {"mem", memory},
+    {"name", ignoreLine},
+    {"rating", ignoreLine},
+    {"hard", hard},
+    {"easy", easy},
+    {"post", ignore},
+    {"nopost", ignore},
+    {"xboard", ignore},
+    {"force", force},
+    {"result", result},
+    {"edit", edit},
+    {"undo", undo},
+    {"remove", takeBackTwo},
+    {"analyze", analyze},
+    {"exit", exitAnalysis},
+    {"level", level},
+    {"time", engineClock},
+    {"otim", ignoreWord},
+    {"computer", ignore},
+    {"load", load},
+    {"test", test},
+    {"ics", ics},
+    {".", ignore},
+    {"escapes", escapes},
+    {"perft", perft},
+    {"divide", divide},
+    {"bench", bench},
 };
 
 // Any other word is a move.
@@ -277,10 +306,12 @@ void Game::readCommands(std::istream& in) {
     std::string word;
     // The end of the input ends the program as "quit" does.
     while (readWord(in, word) && word != "quit") {
-        const auto* command = std::find_if(std::begin(commands), std::end(commands),
-                                           [&](const Command& c) { return word == c.word; });
-        if (command != std::end(commands)) command->serve(*this, in);
-        else userMove(*this, word);
+        const auto* command =
+            std::find_if(std::begin(commands), std::end(commands), [&](const Command& c) { return word == c.word; });
+        if (command != std::end(commands))
+            command->serve(*this, in);
+        else
+            userMove(*this, word);
         std::cout.flush();
     }
     interruptSearch();

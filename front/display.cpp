@@ -17,15 +17,12 @@ struct HelpEntry {
 };
 
 constexpr HelpEntry helpEntries[] = {
-    {"b2b3", "move from b2 to b3"},       {"quit", "exit Tolvane"},
-    {"a7a8q", "promote pawn to queen"},   {"bd", "display board"},
-    {"o-o", "castle king side"},          {"switch", "sides with computer"},
-    {"o-o-o", "castle queen side"},       {"white", "you play white"},
-    {"sd n", "set search depth to n"},    {"black", "you play black"},
-    {"random", "randomize play"},         {"new", "start new game"},
-    {"beep", "toggle sound"},             {"mem", "display memory status"},
-    {"force", "twoplayer mode"},          {"legal", "list the legal moves"},
-    {"undo", "takeback a move"},          {"load", "load a FEN/EPD position"},
+    {"b2b3", "move from b2 to b3"},    {"quit", "exit Tolvane"},         {"a7a8q", "promote pawn to queen"},
+    {"bd", "display board"},           {"o-o", "castle king side"},      {"switch", "sides with computer"},
+    {"o-o-o", "castle queen side"},    {"white", "you play white"},      {"sd n", "set search depth to n"},
+    {"black", "you play black"},       {"random", "randomize play"},     {"new", "start new game"},
+    {"beep", "toggle sound"},          {"mem", "display memory status"}, {"force", "twoplayer mode"},
+    {"legal", "list the legal moves"}, {"undo", "takeback a move"},      {"load", "load a FEN/EPD position"},
     {"test", "perform a EPD test"},
 };
 

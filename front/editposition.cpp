@@ -21,8 +21,10 @@ void Game::editPosition(std::istream& in) {
         } else if (word.size() >= 3) {
             const int square = squareFromText(word[1], word[2]);
             if (square == 0) continue;
-            if (word[0] == 'x') pos.setSquare(square, EMPTY);
-            else if (const int piece = pieceOfLetter(word[0])) pos.setSquare(square, piece + colourOffset);
+            if (word[0] == 'x')
+                pos.setSquare(square, EMPTY);
+            else if (const int piece = pieceOfLetter(word[0]))
+                pos.setSquare(square, piece + colourOffset);
         }
     }
     pos.recomputeDerivedState();

@@ -37,9 +37,7 @@ bool EpdReader::open(std::string& fileName) {
     return true;
 }
 
-bool EpdReader::atEnd() {
-    return !stream.is_open() || exhausted || stream.peek() == std::char_traits<char>::eof();
-}
+bool EpdReader::atEnd() { return !stream.is_open() || exhausted || stream.peek() == std::char_traits<char>::eof(); }
 
 // A record longer than any real one (a device that never ends, a file with
 // no line breaks) ends the reading of the file, so the reader always returns.
@@ -95,9 +93,12 @@ bool EpdReader::readPlacement() {
 
 bool EpdReader::readSideAndCastling() {
     int c = next();
-    if (c == 'w') side = 1;
-    else if (c == 'b') side = 0;
-    else return fail(c);
+    if (c == 'w')
+        side = 1;
+    else if (c == 'b')
+        side = 0;
+    else
+        return fail(c);
     whiteShort = whiteLong = blackShort = blackLong = 0;
     if ((c = next()) != ' ') return fail(c);
 
@@ -108,11 +109,20 @@ bool EpdReader::readSideAndCastling() {
     }
     for (; c != ' '; c = next()) {
         switch (c) {
-            case 'K': whiteShort = 1; break;
-            case 'Q': whiteLong = 1; break;
-            case 'k': blackShort = 1; break;
-            case 'q': blackLong = 1; break;
-            default: return fail(c);
+            case 'K':
+                whiteShort = 1;
+                break;
+            case 'Q':
+                whiteLong = 1;
+                break;
+            case 'k':
+                blackShort = 1;
+                break;
+            case 'q':
+                blackLong = 1;
+                break;
+            default:
+                return fail(c);
         }
     }
     return true;
@@ -125,9 +135,12 @@ bool EpdReader::readEnPassant() {
     if (c >= 'a' && c <= 'h') {
         const int file = c - 'a' + 1;
         c = next();
-        if (c == '3') ep = static_cast<int8_t>(makeSquare(file, 4));
-        else if (c == '6') ep = static_cast<int8_t>(makeSquare(file, 5));
-        else return fail(c);
+        if (c == '3')
+            ep = static_cast<int8_t>(makeSquare(file, 4));
+        else if (c == '6')
+            ep = static_cast<int8_t>(makeSquare(file, 5));
+        else
+            return fail(c);
     } else if (c != '-') {
         return fail(c);
     }

@@ -3,13 +3,13 @@
 // in force, and its move is compared with the record's best moves. The
 // searches run in the play loop; this thread hands each one over through
 // thinkRequest and waits for it.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-#include <algorithm>
 
 #include "front/epdreader.h"
 #include "front/game.h"

@@ -43,4 +43,3 @@ void setUpFen(Position& pos, const std::string& fen) {
     pos.recomputeDerivedState();
     pos.computeHashKeys();
 }
-

@@ -14,13 +14,20 @@ constexpr int squareFromText(char file, char rank) {
 // White code of the man an upper-case letter names (K, Q, R, N, B, P); 0 for any other.
 constexpr int pieceOfLetter(char c) {
     switch (c) {
-        case 'K': return WKING;
-        case 'Q': return WQUEEN;
-        case 'R': return WROOK;
-        case 'N': return WKNIGHT;
-        case 'B': return WBISHOP;
-        case 'P': return WPAWN;
-        default: return EMPTY;
+        case 'K':
+            return WKING;
+        case 'Q':
+            return WQUEEN;
+        case 'R':
+            return WROOK;
+        case 'N':
+            return WKNIGHT;
+        case 'B':
+            return WBISHOP;
+        case 'P':
+            return WPAWN;
+        default:
+            return EMPTY;
     }
 }
 

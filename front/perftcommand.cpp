@@ -26,8 +26,8 @@ void runPerftCommand(Position& pos, int depth) {
     if (refuseUnplayable(pos)) return;
     const auto start = std::chrono::steady_clock::now();
     const uint64_t count = leaves(pos, depth);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     // Leaves per millisecond are thousands of leaves per second; a count
     // done within the first millisecond is taken as one millisecond.
     const uint64_t perMs = count / static_cast<uint64_t>(ms > 0 ? ms : 1);

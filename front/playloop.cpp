@@ -105,9 +105,8 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
     if (interrupt.load() || quit.load()) return;
 
     const int32_t mode = timeMode.load();
-    const bool play = ((mode == 0 || mode == 1) && timedOut.load()) ||
-                      (mode == 2 && depth >= fixedDepth.load()) || searchCompleted ||
-                      score < -20000 || score > 20000;
+    const bool play = ((mode == 0 || mode == 1) && timedOut.load()) || (mode == 2 && depth >= fixedDepth.load()) ||
+                      searchCompleted || score < -20000 || score > 20000;
     if (!play) return;
     // Ponder searches and analysis never move.
     if (game.sideToMove != engineSide.load() || analyze.load()) return;

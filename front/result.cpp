@@ -20,8 +20,8 @@ bool announceDraw(const char* reason) {
 // knights, bishop against knight, bishops on both colours) are played on:
 // claiming them would be a false claim that interfaces punish with a loss.
 bool insufficientMaterial(const Position& pos) {
-    const Bitboard heavyOrPawns = pos.whiteRooks | pos.blackRooks | pos.whiteQueens | pos.blackQueens |
-                                  pos.whitePawns | pos.blackPawns;
+    const Bitboard heavyOrPawns =
+        pos.whiteRooks | pos.blackRooks | pos.whiteQueens | pos.blackQueens | pos.whitePawns | pos.blackPawns;
     if (heavyOrPawns) return false;
     const Bitboard knights = pos.whiteKnights | pos.blackKnights;
     const Bitboard bishops = pos.whiteBishops | pos.blackBishops;

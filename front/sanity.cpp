@@ -18,11 +18,11 @@ bool epSquareMatches(const Position& pos) {
     if (e < 1 || e > 64) return false;
     const Bitboard occupied = pos.whiteOccupancy | pos.blackOccupancy;
     if (pos.sideToMove == WHITE) {
-        return rankOf[e] == 5 && (pos.blackPawns & squareMask[e]) &&
-               !(occupied & squareMask[e + 8]) && !(occupied & squareMask[e + 16]);
+        return rankOf[e] == 5 && (pos.blackPawns & squareMask[e]) && !(occupied & squareMask[e + 8]) &&
+               !(occupied & squareMask[e + 16]);
     }
-    return rankOf[e] == 4 && (pos.whitePawns & squareMask[e]) &&
-           !(occupied & squareMask[e - 8]) && !(occupied & squareMask[e - 16]);
+    return rankOf[e] == 4 && (pos.whitePawns & squareMask[e]) && !(occupied & squareMask[e - 8]) &&
+           !(occupied & squareMask[e - 16]);
 }
 
 }  // namespace

@@ -22,9 +22,7 @@ bool readWord(std::istream& in, std::string& word) {
     }
 }
 
-void skipRestOfLine(std::istream& in) {
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-}
+void skipRestOfLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
 int32_t wordToNumber(const std::string& word) {
     std::size_t i = 0;

@@ -19,8 +19,7 @@ inline int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
 
 }  // namespace
 
-int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide,
-                               uint8_t afterNullMove) {
+int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, uint8_t afterNullMove) {
     Position& pos = *position;
     const int16_t alpha0 = alpha;
     const int16_t betaReceived = beta;
@@ -52,44 +51,43 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide,
             hashMoveTo = e->moveTo;
         } else {
             switch (e->boundType) {
-            case BOUND_EXACT: {
-                // Mate scores are kept relative to ply 1; bring them to this ply.
-                int16_t v = e->value;
-                if (v >= MATE_THRESHOLD || v <= -MATE_THRESHOLD) {
-                    v = static_cast<int16_t>(v > 0 ? v + 1 - ply : v + ply - 1);
+                case BOUND_EXACT: {
+                    // Mate scores are kept relative to ply 1; bring them to this ply.
+                    int16_t v = e->value;
+                    if (v >= MATE_THRESHOLD || v <= -MATE_THRESHOLD) {
+                        v = static_cast<int16_t>(v > 0 ? v + 1 - ply : v + ply - 1);
+                    }
+                    return v;
                 }
-                return v;
-            }
-            case BOUND_LOWER:
-                if (e->value > alpha) {
-                    alpha = e->value;
-                    if (alpha >= beta) return beta;
-                }
-                hashMoveFrom = e->moveFrom;
-                hashMoveTo = e->moveTo;
-                break;
-            case BOUND_UPPER:
-                if (e->value < beta) {
-                    beta = e->value;
-                    if (alpha >= beta) return beta;
-                }
-                hashMoveFrom = e->moveFrom;
-                hashMoveTo = e->moveTo;
-                break;
-            default:
-                // A null move failed low here before: (255, 255) matches no
-                // move and keeps internal iterative deepening from running.
-                hashMoveFrom = 255;
-                hashMoveTo = 255;
-                break;
+                case BOUND_LOWER:
+                    if (e->value > alpha) {
+                        alpha = e->value;
+                        if (alpha >= beta) return beta;
+                    }
+                    hashMoveFrom = e->moveFrom;
+                    hashMoveTo = e->moveTo;
+                    break;
+                case BOUND_UPPER:
+                    if (e->value < beta) {
+                        beta = e->value;
+                        if (alpha >= beta) return beta;
+                    }
+                    hashMoveFrom = e->moveFrom;
+                    hashMoveTo = e->moveTo;
+                    break;
+                default:
+                    // A null move failed low here before: (255, 255) matches no
+                    // move and keeps internal iterative deepening from running.
+                    hashMoveFrom = 255;
+                    hashMoveTo = 255;
+                    break;
             }
         }
     }
 
     // Step 4. In check?
     const uint8_t side = pos.sideToMove;
-    const bool inCheck =
-        pos.isAttacked(side, side ? pos.whiteKingSquare : pos.blackKingSquare);
+    const bool inCheck = pos.isAttacked(side, side ? pos.whiteKingSquare : pos.blackKingSquare);
     const uint8_t childSide = searchSide ? 0 : 1;
 
     // Step 5. Null move: let the opponent move twice, two plies shallower.
@@ -114,13 +112,12 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide,
         ply = static_cast<int8_t>(ply - 2);
         if (v >= beta) {
             if (ply + 2 < depth) {
-                theHashTables->store(pos, static_cast<int8_t>(depth - ply),
-                                     std::min(v, BOUND_LIMIT), searchSide, 0, 0, BOUND_LOWER);
+                theHashTables->store(pos, static_cast<int8_t>(depth - ply), std::min(v, BOUND_LIMIT), searchSide, 0, 0,
+                                     BOUND_LOWER);
             }
             return beta;
         }
-        theHashTables->store(pos, static_cast<int8_t>(depth - ply), beta, searchSide, 0, 0,
-                             BOUND_NULL_FAILED);
+        theHashTables->store(pos, static_cast<int8_t>(depth - ply), beta, searchSide, 0, 0, BOUND_NULL_FAILED);
     }
 
     // Step 6. Internal iterative deepening: without a hash move, a search
@@ -223,22 +220,20 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide,
     killer1To[ply] = bestTo;
 
     if (alpha >= beta) {
-        theHashTables->store(pos, static_cast<int8_t>(remaining), std::min(beta, BOUND_LIMIT),
-                             searchSide, bestFrom, bestTo, BOUND_LOWER);
+        theHashTables->store(pos, static_cast<int8_t>(remaining), std::min(beta, BOUND_LIMIT), searchSide, bestFrom,
+                             bestTo, BOUND_LOWER);
     } else if (alpha <= alpha0) {
-        theHashTables->store(pos, static_cast<int8_t>(remaining),
-                             std::max(alpha0, static_cast<int16_t>(-BOUND_LIMIT)), searchSide,
-                             bestFrom, bestTo, BOUND_UPPER);
+        theHashTables->store(pos, static_cast<int8_t>(remaining), std::max(alpha0, static_cast<int16_t>(-BOUND_LIMIT)),
+                             searchSide, bestFrom, bestTo, BOUND_UPPER);
     } else if (alpha >= MATE_THRESHOLD) {
         // Mate scores are stored relative to ply 1, good for the whole iteration.
-        theHashTables->store(pos, depth, static_cast<int16_t>(alpha + ply - 1), searchSide,
-                             bestFrom, bestTo, BOUND_EXACT);
+        theHashTables->store(pos, depth, static_cast<int16_t>(alpha + ply - 1), searchSide, bestFrom, bestTo,
+                             BOUND_EXACT);
     } else if (alpha <= -MATE_THRESHOLD) {
-        theHashTables->store(pos, depth, static_cast<int16_t>(alpha - ply + 1), searchSide,
-                             bestFrom, bestTo, BOUND_EXACT);
+        theHashTables->store(pos, depth, static_cast<int16_t>(alpha - ply + 1), searchSide, bestFrom, bestTo,
+                             BOUND_EXACT);
     } else {
-        theHashTables->store(pos, static_cast<int8_t>(remaining), alpha, searchSide, bestFrom,
-                             bestTo, BOUND_EXACT);
+        theHashTables->store(pos, static_cast<int8_t>(remaining), alpha, searchSide, bestFrom, bestTo, BOUND_EXACT);
     }
     return alpha;
 }

@@ -26,8 +26,7 @@ HashTables::HashTables(uint32_t requestedMask) {
         clear();
         return;
     }
-    if (slots != requestedMask + 1)
-        std::cout << "Not enough memory for transposition tables." << std::endl;
+    if (slots != requestedMask + 1) std::cout << "Not enough memory for transposition tables." << std::endl;
     clear();
     std::cout << "Hashsize: " << (25ull * slots) / 1024 << "KB (" << slots << " entries)\n";
     std::cout << "PawnHashsize: " << (8ull * slots) / 1024 << " (" << slots << " entries)\n";
@@ -72,8 +71,8 @@ void HashTables::clear() {
 
 void HashTables::markAllStale() { std::memset(stale.get(), 1, size_t{mask} + 1); }
 
-void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide,
-                       uint8_t moveFrom, uint8_t moveTo, uint32_t boundType) {
+void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
+                       uint8_t moveTo, uint32_t boundType) {
     const uint32_t i = pos.hashKey & mask;
     TtEntry& e = entries[i];
     if (e.remainingDepth > remainingDepth && stale[i] == 0) return;

@@ -36,8 +36,8 @@ public:
 
     void clear();
     void markAllStale();
-    void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide,
-               uint8_t moveFrom, uint8_t moveTo, uint32_t boundType);
+    void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
+               uint8_t moveTo, uint32_t boundType);
     const TtEntry* probe(const Position& pos, uint8_t searchSide);
     const PawnEntry* probePawn(uint32_t key) const;
     void storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles);

@@ -46,8 +46,8 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
         }
 
         ++ply;
-        const int16_t v = static_cast<int16_t>(-quiesce(static_cast<int16_t>(-beta),
-                                                        static_cast<int16_t>(-alpha), childSide));
+        const int16_t v =
+            static_cast<int16_t>(-quiesce(static_cast<int16_t>(-beta), static_cast<int16_t>(-alpha), childSide));
         --ply;
         ++nodes;
         pos.unmakeMove(m);

@@ -44,7 +44,11 @@ public:
     void setEngineSide(uint8_t side) { engineSide = side; }
     void toggleEngineSide() { engineSide = engineSide ? 0 : 1; }
     bool isEngineSide(uint8_t side) const { return side == engineSide; }
-    void setFixedDepth(int32_t d) { timeMode = 2; fixedDepth = d; ponderAllowed = 0; }
+    void setFixedDepth(int32_t d) {
+        timeMode = 2;
+        fixedDepth = d;
+        ponderAllowed = 0;
+    }
     void setTimeMode(int32_t mode) { timeMode = mode; }
     void setForceMode(uint8_t flag) { forceMode = flag; }
     bool isForceMode() const { return forceMode != 0; }
@@ -68,10 +72,10 @@ public:
     void whisper(const char* summary, int32_t value, int32_t lastValue);
 
     // Search helpers.
-    bool outOfTime();                  // reads the clock; sets timedOut and stop when over
-    bool searchMustEnd();              // after each searched move: a command or the clock ends it
-    void storePvMove(const Move& m);   // m becomes the best line at the current ply
-    void holdUntilInterrupted();       // deepest iteration done while pondering or analysing
+    bool outOfTime();                 // reads the clock; sets timedOut and stop when over
+    bool searchMustEnd();             // after each searched move: a command or the clock ends it
+    void storePvMove(const Move& m);  // m becomes the best line at the current ply
+    void holdUntilInterrupted();      // deepest iteration done while pondering or analysing
 
     // --- fields ---
     std::atomic<uint8_t> engineSide{0};

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t NO_LIMIT = 10000000;  // milliseconds: no time limit
+constexpr int32_t NO_LIMIT = 10000000;      // milliseconds: no time limit
 constexpr int MAX_ITERATION = MAX_PLY - 1;  // the pv table and killers hold plies 0..31
 
 }  // namespace
@@ -35,8 +35,7 @@ Move SearchState::think(const Position& game) {
     // Step 4 and 5. Time and depth limits.
     timeLimit = timeForMove();
     const int maxDepth = timeMode.load(std::memory_order_relaxed) == 2
-                             ? std::clamp<int32_t>(fixedDepth.load(std::memory_order_relaxed), 1,
-                                                   MAX_ITERATION)
+                             ? std::clamp<int32_t>(fixedDepth.load(std::memory_order_relaxed), 1, MAX_ITERATION)
                              : MAX_ITERATION;
 
     // Step 6.
@@ -55,8 +54,7 @@ Move SearchState::think(const Position& game) {
 
     // Step 7. The iterations.
     for (;;) {
-        const bool unlimited =
-            pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed);
+        const bool unlimited = pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed);
         if (unlimited && !stop.load(std::memory_order_relaxed)) {
             if (depth >= MAX_ITERATION) {
                 holdUntilInterrupted();
@@ -77,8 +75,7 @@ Move SearchState::think(const Position& game) {
         if (depth <= 1) {
             // The first window lies around the material balance (White's view).
             const int16_t m = position->material;
-            v = alphaBeta(static_cast<int16_t>(m - 100), static_cast<int16_t>(m + 100), rootSide,
-                          0);
+            v = alphaBeta(static_cast<int16_t>(m - 100), static_cast<int16_t>(m + 100), rootSide, 0);
         } else {
             v = alphaBeta(a, b, rootSide, 0);
             if (v <= a) {
@@ -112,8 +109,7 @@ Move SearchState::think(const Position& game) {
 
     // Step 9. Tell the server.
     if (!analyze.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed) &&
-        icsMode.load(std::memory_order_relaxed) &&
-        engineSide.load(std::memory_order_relaxed) == position->sideToMove) {
+        icsMode.load(std::memory_order_relaxed) && engineSide.load(std::memory_order_relaxed) == position->sideToMove) {
         whisper(summary, v, lastValue);
     }
 
@@ -137,28 +133,28 @@ int32_t SearchState::timeForMove() {
     if (position->sideToMove == engineSide.load(std::memory_order_relaxed)) {
         depth = 0;
         switch (timeMode.load(std::memory_order_relaxed)) {
-        case 0: {
-            const int32_t r = clockRemaining.load(std::memory_order_relaxed);  // centiseconds
-            if (r >= 6000) {
-                const int32_t n = gameMoves->size() / 2;
-                const int32_t target = n < 20 ? 40 : (n < 40 ? 60 : n + 10);
-                limit = static_cast<int32_t>((int64_t{r} * 10) / (target - n));
-            } else if (r < 3000) {
-                limit = 500;
-            } else {
-                limit = 1000;
+            case 0: {
+                const int32_t r = clockRemaining.load(std::memory_order_relaxed);  // centiseconds
+                if (r >= 6000) {
+                    const int32_t n = gameMoves->size() / 2;
+                    const int32_t target = n < 20 ? 40 : (n < 40 ? 60 : n + 10);
+                    limit = static_cast<int32_t>((int64_t{r} * 10) / (target - n));
+                } else if (r < 3000) {
+                    limit = 500;
+                } else {
+                    limit = 1000;
+                }
+                // Never more than a tenth of what is left: r centiseconds is
+                // r * 10 ms, a tenth of it r ms.
+                limit = std::min(limit, std::max<int32_t>(r, 0));
+                break;
             }
-            // Never more than a tenth of what is left: r centiseconds is
-            // r * 10 ms, a tenth of it r ms.
-            limit = std::min(limit, std::max<int32_t>(r, 0));
-            break;
-        }
-        case 1:
-            limit = baseTime.load(std::memory_order_relaxed);
-            break;
-        default:
-            limit = NO_LIMIT;
-            break;
+            case 1:
+                limit = baseTime.load(std::memory_order_relaxed);
+                break;
+            default:
+                limit = NO_LIMIT;
+                break;
         }
         startTime = ClockReading::now();
     }

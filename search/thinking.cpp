@@ -34,8 +34,8 @@ void SearchState::showThinking(char* summary, int32_t value) {
     std::size_t used = 0;
     if (!stopped) {
         char head[64];
-        std::snprintf(head, sizeof head, "%d %d %d %u ", static_cast<int>(depth),
-                      static_cast<int>(value), static_cast<int>(e / 10), nodes);
+        std::snprintf(head, sizeof head, "%d %d %d %u ", static_cast<int>(depth), static_cast<int>(value),
+                      static_cast<int>(e / 10), nodes);
         line = head;
         const float secs = static_cast<float>(e * 0.001);
         summary[0] = '\0';
@@ -62,8 +62,7 @@ void SearchState::showThinking(char* summary, int32_t value) {
 void SearchState::whisper(const char* summary, int32_t value, int32_t lastValue) {
     char text[700];
     if (value > 20000 || value < -20000) {
-        std::snprintf(text, sizeof text, "tellics whisper mate in %d\n",
-                      (30000 - std::abs(value)) / 2 + 1);
+        std::snprintf(text, sizeof text, "tellics whisper mate in %d\n", (30000 - std::abs(value)) / 2 + 1);
     } else {
         nowTime = ClockReading::now();
         const int32_t e = startTime.elapsedTo(nowTime);

@@ -27,7 +27,9 @@ std::vector<int> visit(const Position& pos, Bitboard b) {
 }  // namespace
 
 TEST_F(BoardTest, StartingPosition) {
-    struct { int square, piece; } cases[] = {{5, 1}, {61, 8}, {4, 2}, {2, 4}, {3, 5}, {57, 10}, {20, 0}, {16, 6}, {49, 13}};
+    struct {
+        int square, piece;
+    } cases[] = {{5, 1}, {61, 8}, {4, 2}, {2, 4}, {3, 5}, {57, 10}, {20, 0}, {16, 6}, {49, 13}};
     for (auto c : cases) EXPECT_EQ(pos.pieceAt(c.square), c.piece) << c.square;
     EXPECT_EQ(pos.material, 0);
     EXPECT_EQ(pos.officerCount, 14);
@@ -109,7 +111,10 @@ TEST_F(BoardTest, KeyTableIsFixedAndStartKeysAreXorOfMen) {
     EXPECT_NE(pos.hashKey, pos.pawnHashKey);
     // The first draws of the generator: state 12 -> 12*214013+2531011, ...
     uint32_t state = 12;
-    auto draw = [&] { state = state * 214013u + 2531011u; return (state >> 16) & 0x7FFFu; };
+    auto draw = [&] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7FFFu;
+    };
     uint32_t a = draw(), b = draw(), c = draw();
     EXPECT_EQ(z[0][0], (a << 29) | (b << 15) | c);
 }
@@ -138,7 +143,10 @@ TEST_F(BoardTest, DerivedStateOfSetUpPositions) {
 }
 
 TEST(HashTablesTest, SizeLinesForEveryTableSize) {
-    struct { uint32_t mask; const char* text; } cases[] = {
+    struct {
+        uint32_t mask;
+        const char* text;
+    } cases[] = {
         {65535, "Hashsize: 1600KB (65536 entries)\nPawnHashsize: 512 (65536 entries)\n"},
         {16383, "Hashsize: 400KB (16384 entries)\nPawnHashsize: 128 (16384 entries)\n"},
         {8388607, "Hashsize: 204800KB (8388608 entries)\nPawnHashsize: 65536 (8388608 entries)\n"},

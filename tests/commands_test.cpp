@@ -46,8 +46,8 @@ TEST_F(CommandsTest, FixedDepthSwitchesPonderingOff) {
 }
 
 TEST_F(CommandsTest, FixedDepthStaysWithinTheSearchTables) {
-    const std::pair<const char*, int> cases[] = {{"sd 0\n", 1}, {"sd abc\n", 1}, {"sd -4\n", 1},
-                                                 {"sd 31\n", 31}, {"sd 99999999999\n", 31}};
+    const std::pair<const char*, int> cases[] = {
+        {"sd 0\n", 1}, {"sd abc\n", 1}, {"sd -4\n", 1}, {"sd 31\n", 31}, {"sd 99999999999\n", 31}};
     for (const auto& [script, depth] : cases) {
         run(script);
         EXPECT_EQ(state().fixedDepth, depth) << script;
@@ -63,8 +63,7 @@ TEST_F(CommandsTest, NumbersBeyondRangeAreHeld) {
 }
 
 TEST_F(CommandsTest, ProtocolReplies) {
-    EXPECT_EQ(run("ping 7\nprotover 1\n"),
-              "pong 7\nUnable to set protocol. Missing or illegal protocol data.\n");
+    EXPECT_EQ(run("ping 7\nprotover 1\n"), "pong 7\nUnable to set protocol. Missing or illegal protocol data.\n");
     EXPECT_EQ(run("protover 2\n"),
               "feature setboard=0 myname=\"Tolvane 1.31\" ping=1 playother=0 san=0 usermove=0 time=1 draw=0 "
               "sigint=0 sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 done=1\n");
@@ -72,9 +71,9 @@ TEST_F(CommandsTest, ProtocolReplies) {
 
 TEST_F(CommandsTest, IgnoredCommandsChangeNothing) {
     const uint32_t key = position().hashKey;
-    const std::string out = run(
-        "xboard\npost\nnopost\ncomputer\notim 100\naccepted setboard\nrejected ping\n.\n?\n"
-        "name Some Player\nrating 2100 1800\nrandom\nbeep\nics -\n");
+    const std::string out =
+        run("xboard\npost\nnopost\ncomputer\notim 100\naccepted setboard\nrejected ping\n.\n?\n"
+            "name Some Player\nrating 2100 1800\nrandom\nbeep\nics -\n");
     EXPECT_EQ(out, "");
     EXPECT_EQ(position().hashKey, key);
     EXPECT_EQ(state().gameMoves->size(), 0);

@@ -14,8 +14,8 @@
 // killed and fails the test.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -160,8 +160,7 @@ public:
     // closing rule of the help summary.
     bool skipStartup(Millis timeout = Millis(5000)) {
         int rules = 0;
-        return readUntilMatch([&](const std::string& l) { return l == std::string(63, '-') && ++rules == 2; },
-                              timeout)
+        return readUntilMatch([&](const std::string& l) { return l == std::string(63, '-') && ++rules == 2; }, timeout)
             .has_value();
     }
 

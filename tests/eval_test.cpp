@@ -21,22 +21,17 @@ struct Case {
 // Black to move is the negation of the score for White to move.
 const std::vector<Case> scoredPositions = {
     {"start position", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 4},
-    {"knight on d3 blocks the d2 pawn",
-     "rnbqkbnr/pppppppp/8/8/8/3N4/PPPPPPPP/R1BQKBNR w KQkq - 0 1", -8},
-    {"queen out before the minor pieces, blocking e2",
-     "rnbqkbnr/pppppppp/8/8/8/4Q3/PPPPPPPP/RNB1KBNR w KQkq - 0 1", -44},
-    {"rook on the seventh, file without pawns held by a rook",
-     "3r2k1/R4ppp/8/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 933},
+    {"knight on d3 blocks the d2 pawn", "rnbqkbnr/pppppppp/8/8/8/3N4/PPPPPPPP/R1BQKBNR w KQkq - 0 1", -8},
+    {"queen out before the minor pieces, blocking e2", "rnbqkbnr/pppppppp/8/8/8/4Q3/PPPPPPPP/RNB1KBNR w KQkq - 0 1",
+     -44},
+    {"rook on the seventh, file without pawns held by a rook", "3r2k1/R4ppp/8/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 933},
     {"free d pawn, half-open d file by the king, undeveloped bishop, queen gone",
      "2r1kb2/pp3ppp/8/3p4/8/8/PP3PPP/2RQK2R w - - 0 1", 971},
-    {"pawn shields on both wings and the long castling right",
-     "1k1rq3/pppp4/8/8/8/8/5PPP/3RQRK1 w q - 0 1", 365},
+    {"pawn shields on both wings and the long castling right", "1k1rq3/pppp4/8/8/8/8/5PPP/3RQRK1 w q - 0 1", 365},
     {"the same without the castling right", "1k1rq3/pppp4/8/8/8/8/5PPP/3RQRK1 w - - 0 1", 370},
-    {"end game: white rook h1 trapped by king g1 and pawn h3",
-     "1n2k3/8/8/8/8/7P/8/6KR w - - 0 1", 242},
+    {"end game: white rook h1 trapped by king g1 and pawn h3", "1n2k3/8/8/8/8/7P/8/6KR w - - 0 1", 242},
     {"end game: the same rook with the king on e1", "1n2k3/8/8/8/8/7P/8/4K2R w - - 0 1", 392},
-    {"end game: black rook a8 trapped, shield of one pawn",
-     "rk6/p7/8/8/8/8/8/1N2K3 w - - 0 1", -245},
+    {"end game: black rook a8 trapped, shield of one pawn", "rk6/p7/8/8/8/8/8/1N2K3 w - - 0 1", -245},
     {"king, bishop and knight against king is no draw", "4k3/8/8/8/8/8/8/1N2KB2 w - - 0 1", 594},
     {"a pawn, defending king beside its file", "8/8/1k6/8/P7/8/8/4K3 w - - 0 1", 194},
     {"a pawn, defending king behind it", "8/8/8/8/P7/k7/8/4K3 w - - 0 1", 195},
@@ -51,18 +46,18 @@ const std::vector<Case> scoredPositions = {
 };
 
 const std::vector<const char*> drawnEndings = {
-    "4k3/8/8/8/8/8/8/4K3 w - - 0 1",              // bare kings
-    "4k3/8/8/8/8/8/8/3NK3 w - - 0 1",             // knight
-    "4k3/8/8/8/8/8/8/2b1K3 w - - 0 1",            // bishop
-    "4k3/8/3n4/8/8/8/8/2B1K3 w - - 0 1",          // minor against minor
-    "3bk3/8/8/8/8/8/8/2B1K3 w - - 0 1",           // bishops
-    "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1",          // two knights
-    "1n2kn2/8/8/8/8/8/8/4K3 w - - 0 1",           // two black knights
-    "8/8/k7/8/P7/8/8/4K3 w - - 0 1",              // king in front of an a pawn
-    "k7/8/8/8/P7/8/8/4K3 w - - 0 1",              // ... anywhere in front
-    "4k3/8/8/7p/8/8/7K/8 w - - 0 1",              // king in front of an h pawn
-    "8/8/8/5B2/1p2k3/8/8/7K w - - 0 1",           // bishop guards b1, king between
-    "8/8/8/8/2b5/8/6P1/K2k4 w - - 0 1",           // black bishop guards g8
+    "4k3/8/8/8/8/8/8/4K3 w - - 0 1",      // bare kings
+    "4k3/8/8/8/8/8/8/3NK3 w - - 0 1",     // knight
+    "4k3/8/8/8/8/8/8/2b1K3 w - - 0 1",    // bishop
+    "4k3/8/3n4/8/8/8/8/2B1K3 w - - 0 1",  // minor against minor
+    "3bk3/8/8/8/8/8/8/2B1K3 w - - 0 1",   // bishops
+    "4k3/8/8/8/8/8/8/1N2K1N1 w - - 0 1",  // two knights
+    "1n2kn2/8/8/8/8/8/8/4K3 w - - 0 1",   // two black knights
+    "8/8/k7/8/P7/8/8/4K3 w - - 0 1",      // king in front of an a pawn
+    "k7/8/8/8/P7/8/8/4K3 w - - 0 1",      // ... anywhere in front
+    "4k3/8/8/7p/8/8/7K/8 w - - 0 1",      // king in front of an h pawn
+    "8/8/8/5B2/1p2k3/8/8/7K w - - 0 1",   // bishop guards b1, king between
+    "8/8/8/8/2b5/8/6P1/K2k4 w - - 0 1",   // black bishop guards g8
 };
 
 }  // namespace
@@ -104,17 +99,14 @@ TEST_F(EvaluateTest, LazyCutReturnsMaterialFarOutsideTheWindow) {
         int expected;
     };
     const Window windows[] = {
-        {-100, 100, WHITE, 900},   {-100, 699, WHITE, 900},  {-100, 700, WHITE, 927},
-        {-100, 100, BLACK, -900},  {-699, 100, BLACK, -900}, {-700, 100, BLACK, -927},
-        {1101, 1200, WHITE, 900},  {1100, 1200, WHITE, 927},
+        {-100, 100, WHITE, 900},  {-100, 699, WHITE, 900},  {-100, 700, WHITE, 927},  {-100, 100, BLACK, -900},
+        {-699, 100, BLACK, -900}, {-700, 100, BLACK, -927}, {1101, 1200, WHITE, 900}, {1100, 1200, WHITE, 927},
     };
     for (const Window& w : windows) {
-        SCOPED_TRACE(testing::Message() << "window " << w.alpha << " " << w.beta << " side "
-                                        << int(w.side));
+        SCOPED_TRACE(testing::Message() << "window " << w.alpha << " " << w.beta << " side " << int(w.side));
         Position& p = load(queenUp);
         p.sideToMove = w.side;
-        EXPECT_EQ(p.evaluate(static_cast<int16_t>(w.alpha), static_cast<int16_t>(w.beta)),
-                  w.expected);
+        EXPECT_EQ(p.evaluate(static_cast<int16_t>(w.alpha), static_cast<int16_t>(w.beta)), w.expected);
     }
     // Equal material, different placement: the cut gives the same value.
     Position& p = load(queenUpElsewhere);
@@ -152,18 +144,13 @@ TEST_F(EvaluateTest, RookOnTheSeventh) {
         int difference;
     };
     const Pair pairs[] = {
-        {"3r2k1/R4ppp/8/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1",
-         "3r2k1/5ppp/R7/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 15},
-        {"3r2k1/RR3ppp/8/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1",
-         "3r2k1/5ppp/RR6/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 15},
+        {"3r2k1/R4ppp/8/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", "3r2k1/5ppp/R7/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 15},
+        {"3r2k1/RR3ppp/8/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", "3r2k1/5ppp/RR6/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 15},
         // No black pawn on the seventh and the king on the sixth: nothing.
-        {"3r4/R7/5pkp/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1",
-         "3r4/8/R4pkp/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 0},
+        {"3r4/R7/5pkp/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", "3r4/8/R4pkp/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 0},
         // A bare seventh, but the black king on the eighth.
-        {"3r2k1/R7/5ppp/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1",
-         "3r2k1/8/R4ppp/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 15},
-        {"3r2k1/5ppp/8/8/4n3/8/1r3PPP/2BQ2K1 w - - 0 1",
-         "3r2k1/5ppp/8/8/4n3/1r6/5PPP/2BQ2K1 w - - 0 1", -15},
+        {"3r2k1/R7/5ppp/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", "3r2k1/8/R4ppp/8/4n3/8/1B3PPP/3Q2K1 w - - 0 1", 15},
+        {"3r2k1/5ppp/8/8/4n3/8/1r3PPP/2BQ2K1 w - - 0 1", "3r2k1/5ppp/8/8/4n3/1r6/5PPP/2BQ2K1 w - - 0 1", -15},
     };
     for (const Pair& pair : pairs) {
         SCOPED_TRACE(pair.on);
@@ -199,14 +186,14 @@ TEST_F(EvaluateTest, NoPawnsLeavesThePawnTableUntouched) {
 }
 
 TEST(EvalTables, DrawnWithRankEightOnTop) {
-    EXPECT_EQ(eval::kingTableWhite[7], 20);   // g1
-    EXPECT_EQ(eval::kingTableWhite[2], 14);   // b1
-    EXPECT_EQ(eval::kingTableBlack[58], 20);  // b8
-    EXPECT_EQ(eval::kingTableWhite[36], -20); // d5
-    EXPECT_EQ(eval::pawnTableWhite[12], -10); // d2
-    EXPECT_EQ(eval::pawnTableBlack[53], -12); // e7
+    EXPECT_EQ(eval::kingTableWhite[7], 20);    // g1
+    EXPECT_EQ(eval::kingTableWhite[2], 14);    // b1
+    EXPECT_EQ(eval::kingTableBlack[58], 20);   // b8
+    EXPECT_EQ(eval::kingTableWhite[36], -20);  // d5
+    EXPECT_EQ(eval::pawnTableWhite[12], -10);  // d2
+    EXPECT_EQ(eval::pawnTableBlack[53], -12);  // e7
     EXPECT_EQ(eval::mopUpTable[1], 18);
-    EXPECT_EQ(eval::mopUpTable[28], 0);       // d4
+    EXPECT_EQ(eval::mopUpTable[28], 0);  // d4
     EXPECT_EQ(eval::pawnTableEndWhite[49], 60);
     EXPECT_EQ(eval::pawnTableEndBlack[9], 60);
 }

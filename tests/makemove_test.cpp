@@ -101,7 +101,11 @@ TEST(MakeMoveTest, CastlingMovesTheRookAndEndsRights) {
 }
 
 TEST(MakeMoveTest, RightsLostThroughRooksAndKingSteps) {
-    struct Case { const char* fen; Move move; uint8_t ws, wl, bs, bl; };
+    struct Case {
+        const char* fen;
+        Move move;
+        uint8_t ws, wl, bs, bl;
+    };
     const Case cases[] = {
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", Move(64, 63, 0, 0, BROOK), 1, 1, 0, 1},
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", Move(1, 57, 0, 0, WROOK), 1, 0, 1, 0},

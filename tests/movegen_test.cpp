@@ -34,9 +34,9 @@ TEST(MoveGenTest, StartingPositionOrder) {
     Position pos;
     pos.computeHashKeys();
     EXPECT_TRUE(texts(pos.generateCaptures(0)).empty());
-    const std::vector<std::string> expected = {
-        "b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3", "b2b4", "c2c3", "c2c4",
-        "d2d3", "d2d4", "e2e3", "e2e4", "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"};
+    const std::vector<std::string> expected = {"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3",
+                                               "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
+                                               "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"};
     EXPECT_EQ(generated(pos.generateNonCaptures(0)), expected);
     // The legal list keeps generation order: first b1a3, last h2h4.
     EXPECT_EQ(texts(pos.legalMoves(0)), expected);
@@ -72,7 +72,10 @@ TEST(MoveGenTest, PromotionsEnPassantAndSliderCaptures) {
 }
 
 TEST(MoveGenTest, CastlingConditions) {
-    struct Case { const char* fen; bool shortOk, longOk; };
+    struct Case {
+        const char* fen;
+        bool shortOk, longOk;
+    };
     const Case cases[] = {
         {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},
         {"r3k2r/8/8/8/8/8/8/R3K2R w - - 0 1", false, false},
@@ -84,7 +87,7 @@ TEST(MoveGenTest, CastlingConditions) {
         {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", true, true},     // b1 attacked is fine
         {"r3k2r/8/8/8/8/8/8/R3K1R1 w KQkq - 0 1", false, true},    // rook not on its corner
         {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", true, true},
-        {"r3k2r/8/8/8/8/8/8/R2QK2R b KQkq - 0 1", true, false},    // d8 attacked by the d1 queen
+        {"r3k2r/8/8/8/8/8/8/R2QK2R b KQkq - 0 1", true, false},  // d8 attacked by the d1 queen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -166,14 +169,15 @@ TEST(OrderingTest, BestToFrontRules) {
         for (MoveNode* n = l.head; n; n = n->next) v.push_back(n->score);
         return v;
     };
-    struct Case { std::vector<int> in, out; };
+    struct Case {
+        std::vector<int> in, out;
+    };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},                    // nothing above 0 moves
-        {{100000, 5, 0}, {5, 100000, 0}},          // the head's own score takes no part
-        {{0, 3, 9, 4}, {9, 0, 3, 4}},              // walking swaps: 3 in, then 9 in
-        {{0, 7, 7}, {7, 0, 7}},                    // the earlier of equal scores wins
-        {{0, -5, 0}, {0, -5, 0}},
-        {{42}, {42}},
+        {{0, 0, 0}, {0, 0, 0}},            // nothing above 0 moves
+        {{100000, 5, 0}, {5, 100000, 0}},  // the head's own score takes no part
+        {{0, 3, 9, 4}, {9, 0, 3, 4}},      // walking swaps: 3 in, then 9 in
+        {{0, 7, 7}, {7, 0, 7}},            // the earlier of equal scores wins
+        {{0, -5, 0}, {0, -5, 0}},         {{42}, {42}},
     };
     for (const Case& c : cases) {
         auto list = build(c.in);

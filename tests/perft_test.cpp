@@ -39,7 +39,7 @@ std::vector<PerftLine> readPerftFile(const std::string& path) {
 
 // Depths whose leaf count stays small enough for the test build.
 void checkFile(const std::string& name, uint64_t maxLeaves) {
-    const auto lines = readPerftFile(std::string(TOLVANE_SHARED_DIR) + "/data/" + name);
+    const auto lines = readPerftFile(std::string(TOLVANE_DATA_DIR) + "/" + name);
     ASSERT_FALSE(lines.empty()) << name;
     for (const auto& line : lines) {
         Position pos;

@@ -30,8 +30,17 @@ protected:
 
 TEST_F(PlayEngineMoveTest, PlaysOnlyAFinishedSearchForTheEngineSide) {
     struct Case {
-        const char* what; int mode; int timedOut; int depth; int fixedDepth; int finished;
-        int16_t score; int interrupt; int analyze; int engineSide; bool played;
+        const char* what;
+        int mode;
+        int timedOut;
+        int depth;
+        int fixedDepth;
+        int finished;
+        int16_t score;
+        int interrupt;
+        int analyze;
+        int engineSide;
+        bool played;
     };
     const Case cases[] = {
         {"clock, time used up", 0, 1, 4, 31, 0, 10, 0, 0, 1, true},

@@ -92,8 +92,7 @@ TEST_P(UnplayableTest, LoadsButIsNotPlayed) {
     EXPECT_EQ(exchange({"load " + file.path()}), Lines{"Position loaded"});
     const std::string reason = std::string("Illegal position: ") + c.why;
     EXPECT_EQ(exchange({"go"}), Lines{"tellusererror " + reason});
-    EXPECT_EQ(exchange({"force", "e1e2", "legal", "perft 2"}),
-              (Lines{"Illegal move: e1e2", reason, reason}));
+    EXPECT_EQ(exchange({"force", "e1e2", "legal", "perft 2"}), (Lines{"Illegal move: e1e2", reason, reason}));
     const Lines board = exchange({"bd"});
     ASSERT_EQ(board.size(), 25u);
     EXPECT_EQ(board[2], std::string("Eval: none (") + c.why + ")");
@@ -112,7 +111,7 @@ TEST_F(LoadProtocolTest, EnPassantSquareWithoutItsPawnIsDropped) {
 }
 
 TEST_F(LoadProtocolTest, PerftAndDivideOnTheReferencePositions) {
-    std::ifstream data(std::string(TOLVANE_SHARED_DIR) + "/data/perft.txt");
+    std::ifstream data(std::string(TOLVANE_DATA_DIR) + "/perft.txt");
     ASSERT_TRUE(data.is_open());
     std::string line;
     int positions = 0;

@@ -40,9 +40,7 @@ protected:
         return engine.lastLines().back().substr(5);
     }
 
-    void load(const TempFile& file) {
-        ASSERT_EQ(exchange({"force", "load " + file.path()}), Lines{"Position loaded"});
-    }
+    void load(const TempFile& file) { ASSERT_EQ(exchange({"force", "load " + file.path()}), Lines{"Position loaded"}); }
 
     EngineProcess engine{TOLVANE_BINARY};
 };
@@ -132,8 +130,8 @@ TEST_F(PlayProtocolTest, EpdTestAtFixedDepth) {
     Lines report;
     for (const auto& l : lines)
         if (startsWith(l, "Number of") || startsWith(l, "Average searchdepth")) report.push_back(l);
-    EXPECT_EQ(report, (Lines{"Number of test positions: 2", "Number of solutions found: 2",
-                             "Average searchdepth: 3.00"}));
+    EXPECT_EQ(report,
+              (Lines{"Number of test positions: 2", "Number of solutions found: 2", "Average searchdepth: 3.00"}));
     EXPECT_EQ(exchange({"undo"}), Lines{"Takeback not possible"});
 }
 

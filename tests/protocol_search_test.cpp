@@ -94,8 +94,7 @@ TEST_F(SearchProtocolTest, FixedDepthSearchRepeatsExactly) {
         ASSERT_TRUE(e.skipStartup());
         e.send("sd 5");
         e.send("go");
-        auto lines = e.readUntilMatch([](const std::string& l) { return startsWith(l, "move "); },
-                                      milliseconds(30000));
+        auto lines = e.readUntilMatch([](const std::string& l) { return startsWith(l, "move "); }, milliseconds(30000));
         ASSERT_TRUE(lines);
         for (const auto& l : *lines) {
             // Everything but the time column.
@@ -141,8 +140,10 @@ TEST_F(SearchProtocolTest, WholeGameAgainstScriptedRepliesEndsInMate) {
         // line comes with or right after the move.
         Lines replies;
         for (const auto& l : exchange({"legal"})) {
-            if (isResult(l)) result = l;
-            else if (isCoordinateMove(l)) replies.push_back(l);
+            if (isResult(l))
+                result = l;
+            else if (isCoordinateMove(l))
+                replies.push_back(l);
         }
         if (replies.empty()) {
             if (result.empty()) {
@@ -267,8 +268,8 @@ TEST_F(SearchProtocolTest, ASearchWithoutAMovePlaysTheFirstLegalMove) {
     e.send("load " + fifty.path());
     e.send("legal");
     e.send("go");
-    auto lines = e.readUntilMatch([](const std::string& l) { return startsWith(l, "tellics draw"); },
-                                  milliseconds(10000));
+    auto lines =
+        e.readUntilMatch([](const std::string& l) { return startsWith(l, "tellics draw"); }, milliseconds(10000));
     ASSERT_TRUE(lines) << ::testing::PrintToString(e.lastLines());
     std::string legalFirst, played;
     for (const auto& l : *lines) {
@@ -294,8 +295,8 @@ TEST_F(SearchProtocolTest, EpdRunnerSolvesMatesAtFixedDepth) {
     Lines report;
     for (const auto& l : lines)
         if (startsWith(l, "Number ") || startsWith(l, "Average searchdepth")) report.push_back(l);
-    EXPECT_EQ(report, (Lines{"Number of test positions: 2", "Number of solutions found: 2",
-                             "Average searchdepth: 2.00"}));
+    EXPECT_EQ(report,
+              (Lines{"Number of test positions: 2", "Number of solutions found: 2", "Average searchdepth: 2.00"}));
 }
 
 TEST_F(SearchProtocolTest, BenchCountIsTheRecordedSignatureEveryTime) {
@@ -305,8 +306,8 @@ TEST_F(SearchProtocolTest, BenchCountIsTheRecordedSignatureEveryTime) {
     ASSERT_FALSE(signature.empty());
     for (int run = 0; run < 2; ++run) {
         engine.send("bench");
-        auto lines = engine.readUntilMatch([](const std::string& l) { return startsWith(l, "Bench: "); },
-                                           milliseconds(120000));
+        auto lines =
+            engine.readUntilMatch([](const std::string& l) { return startsWith(l, "Bench: "); }, milliseconds(120000));
         ASSERT_TRUE(lines);
         EXPECT_TRUE(startsWith(lines->back(), "Bench: " + signature + " nodes, ")) << lines->back();
     }

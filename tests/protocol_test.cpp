@@ -181,8 +181,8 @@ TEST_F(ProtocolTest, TakeBackMessages) {
 }
 
 TEST_F(ProtocolTest, EditAsXboardSendsItWithBlackToMove) {
-    const Lines lines = exchange({"new", "force", "a2a3", "edit", "#", "Ke1", "Pa2", "Rh1", "c", "Ke8", "Pa7", ".",
-                                  "bd", "legal"});
+    const Lines lines =
+        exchange({"new", "force", "a2a3", "edit", "#", "Ke1", "Pa2", "Rh1", "c", "Ke8", "Pa7", ".", "bd", "legal"});
     ASSERT_GE(lines.size(), 25u);
     EXPECT_EQ(lines[7], "WKing: 5, BKing:61");
     EXPECT_EQ(lines[9], "|  |  |  |  |BK|  |  |  |");

@@ -83,9 +83,7 @@ TEST_F(RepetitionTest, ThirdTimeIsADraw) {
     EXPECT_EQ(play("g1f3"), "1/2-1/2 {Draw by repetition}\ntellics draw\n");
 }
 
-TEST_F(RepetitionTest, SecondTimeIsNoDraw) {
-    EXPECT_EQ(play("g1f3 g8f6 f3g1 f6g8 g1f3"), "");
-}
+TEST_F(RepetitionTest, SecondTimeIsNoDraw) { EXPECT_EQ(play("g1f3 g8f6 f3g1 f6g8 g1f3"), ""); }
 
 TEST_F(RepetitionTest, LooksBackHalfmoveClockPlusTwoKeys) {
     setFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");

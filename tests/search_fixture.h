@@ -60,7 +60,6 @@ protected:
         s.depth = static_cast<int8_t>(depth);
         s.ply = static_cast<int8_t>(ply);
         s.nodes = 0;
-        return s.alphaBeta(static_cast<int16_t>(alpha), static_cast<int16_t>(beta),
-                           s.position->sideToMove, afterNull);
+        return s.alphaBeta(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), s.position->sideToMove, afterNull);
     }
 };

@@ -16,11 +16,15 @@ class AlphaBetaTest : public SearchFixture {};
 class QuiesceTest : public SearchFixture {};
 
 TEST_F(AlphaBetaTest, MatedSideScoresPlyMinus30000AndStalemateIsZero) {
-    struct Case { const char* fen; int ply; int expected; };
+    struct Case {
+        const char* fen;
+        int ply;
+        int expected;
+    };
     const Case cases[] = {
         {"k7/8/8/8/8/8/5PPP/3r2K1 w - - 0 1", 0, -30000},  // back-rank mate
         {"k7/8/8/8/8/8/5PPP/3r2K1 w - - 0 1", 3, -29997},
-        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0, 0},          // stalemate
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0, 0},  // stalemate
         {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3, 0},
     };
     for (const Case& c : cases) {
@@ -102,8 +106,8 @@ TEST_F(AlphaBetaTest, MateScoresAreStoredRelativeToPlyOneAndComeBackAtAnyPly) {
     EXPECT_EQ(e->boundType, BOUND_EXACT);
     EXPECT_EQ(e->value, 29998);
     EXPECT_EQ(e->remainingDepth, 4);
-    EXPECT_EQ(e->moveFrom, 7);   // g1
-    EXPECT_EQ(e->moveTo, 55);    // g7
+    EXPECT_EQ(e->moveFrom, 7);  // g1
+    EXPECT_EQ(e->moveTo, 55);   // g7
 
     // Probed at ply 4 it is still a mate one ply below: 30000 - 5.
     EXPECT_EQ(search(6, 4), 29995);
@@ -124,7 +128,12 @@ TEST_F(AlphaBetaTest, NullMoveCutsOnlyWhereAllowed) {
     // At the horizon nothing is stored.
     EXPECT_EQ(theHashTables->probe(*ss().position, ss().position->sideToMove), nullptr);
 
-    struct Case { const char* fen; int ply; uint8_t afterNull; const char* why; };
+    struct Case {
+        const char* fen;
+        int ply;
+        uint8_t afterNull;
+        const char* why;
+    };
     const Case cases[] = {
         {kQueenUp, 1, 0, "ply below 2"},
         {kQueenUp, 2, 1, "right after a null move"},

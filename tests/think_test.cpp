@@ -23,7 +23,6 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-
 class ThinkTest : public SearchFixture {
 protected:
     // Runs think on a game position set from the FEN, engine to move, and
@@ -103,21 +102,29 @@ TEST_F(ThinkTest, HistoryIsClearedWhenTheRootSideIsNotTheEngines) {
 }
 
 TEST_F(ThinkTest, TimeForMove) {
-    struct Case { int mode; int clock; int base; int gameMoves; bool engineToMove; bool analyze; int expected; };
+    struct Case {
+        int mode;
+        int clock;
+        int base;
+        int gameMoves;
+        bool engineToMove;
+        bool analyze;
+        int expected;
+    };
     const Case cases[] = {
         {0, 30000, 30000, 0, true, false, 7500},
-        {0, 30000, 30000, 38, true, false, 300000 / 21},   // move 19
-        {0, 30000, 30000, 40, true, false, 7500},          // move 20
-        {0, 6000, 6000, 90, true, false, 6000},            // move 45
+        {0, 30000, 30000, 38, true, false, 300000 / 21},  // move 19
+        {0, 30000, 30000, 40, true, false, 7500},         // move 20
+        {0, 6000, 6000, 90, true, false, 6000},           // move 45
         {0, 5000, 5000, 0, true, false, 1000},
         {0, 2999, 2999, 0, true, false, 500},
-        {0, 400, 400, 0, true, false, 400},                // never above a tenth of the clock
+        {0, 400, 400, 0, true, false, 400},  // never above a tenth of the clock
         {0, 0, 0, 0, true, false, 0},
         {0, -50, -50, 0, true, false, 0},
-        {1, 30000, 7000, 0, true, false, 7000},            // fixed time: baseTime in ms
+        {1, 30000, 7000, 0, true, false, 7000},  // fixed time: baseTime in ms
         {2, 30000, 30000, 0, true, false, 10000000},
-        {0, 30000, 30000, 0, false, false, 10000000},      // pondering
-        {1, 30000, 7000, 0, true, true, 10000000},         // analysis
+        {0, 30000, 30000, 0, false, false, 10000000},  // pondering
+        {1, 30000, 7000, 0, true, true, 10000000},     // analysis
     };
     for (const Case& c : cases) {
         SetUp();
@@ -156,8 +163,8 @@ TEST_F(ThinkTest, ThinkingLineAndSummary) {
     // "(%.1f)s Nodes: %u KNPS: %.0f PV: " and the moves.
     char expected[128];
     const float secs = static_cast<float>(s.lastElapsed * 0.001);
-    std::snprintf(expected, sizeof expected, "(%.1f)s Nodes: 20 KNPS: %.0f PV: d7d8q ",
-                  static_cast<double>(secs), 20 * 0.001 / secs);
+    std::snprintf(expected, sizeof expected, "(%.1f)s Nodes: 20 KNPS: %.0f PV: d7d8q ", static_cast<double>(secs),
+                  20 * 0.001 / secs);
     EXPECT_EQ(std::string(summary), expected);
 }
 

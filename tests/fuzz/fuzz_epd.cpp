@@ -57,9 +57,9 @@ void checkFields(const EpdReader& r) {
     const int ep = r.epSquare();
     fuzz::check(ep == 0 || (ep >= 25 && ep <= 40), "en-passant square is on the fourth or fifth rank");
     fuzz::check(r.sideToMove() <= 1, "side to move is 0 or 1");
-    fuzz::check(r.castleWhiteShort() <= 1 && r.castleWhiteLong() <= 1 && r.castleBlackShort() <= 1 &&
-                    r.castleBlackLong() <= 1,
-                "castling flags are 0 or 1");
+    fuzz::check(
+        r.castleWhiteShort() <= 1 && r.castleWhiteLong() <= 1 && r.castleBlackShort() <= 1 && r.castleBlackLong() <= 1,
+        "castling flags are 0 or 1");
     fuzz::check(r.halfmoveClock() >= 0, "half-move clock is not negative");
     if (const auto best = r.bestMoves()) fuzz::check(best->find(';') == std::string::npos, "bm stops at ';'");
     if (const auto id = r.id()) {

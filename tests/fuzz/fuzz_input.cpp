@@ -108,11 +108,16 @@ std::string neutralise(const std::string& text, bool& goTyped) {
         const std::string word = text.substr(i, end - i);
         i = end;
 
-        if (nameNext) out += fileName(word);
-        else if (word == "go" || word == "analyze" || word == "test" || word == "bench") out += "force";
-        else if (word == "new" || word == "white" || word == "black") out += word + " force";
-        else if (depthNext && wordToNumber(word) > MAX_PERFT_DEPTH) out += std::to_string(MAX_PERFT_DEPTH);
-        else out += word;
+        if (nameNext)
+            out += fileName(word);
+        else if (word == "go" || word == "analyze" || word == "test" || word == "bench")
+            out += "force";
+        else if (word == "new" || word == "white" || word == "black")
+            out += word + " force";
+        else if (depthNext && wordToNumber(word) > MAX_PERFT_DEPTH)
+            out += std::to_string(MAX_PERFT_DEPTH);
+        else
+            out += word;
         goTyped = goTyped || word == "go";
         depthNext = word == "perft" || word == "divide";
         nameNext = word == "load";

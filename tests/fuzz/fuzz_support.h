@@ -137,10 +137,10 @@ struct BoardState {
 // a scratch copy recomputes them from the bitboards.
 inline void checkBookkeeping(const Position& pos) {
     static Position* scratch = new Position;
-    const Bitboard white = pos.whiteKing | pos.whiteQueens | pos.whiteRooks | pos.whiteBishops | pos.whitePawns |
-                           pos.whiteKnights;
-    const Bitboard black = pos.blackKing | pos.blackQueens | pos.blackRooks | pos.blackBishops | pos.blackPawns |
-                           pos.blackKnights;
+    const Bitboard white =
+        pos.whiteKing | pos.whiteQueens | pos.whiteRooks | pos.whiteBishops | pos.whitePawns | pos.whiteKnights;
+    const Bitboard black =
+        pos.blackKing | pos.blackQueens | pos.blackRooks | pos.blackBishops | pos.blackPawns | pos.blackKnights;
     check(white == pos.whiteOccupancy, "white occupancy is the union of the white men");
     check(black == pos.blackOccupancy, "black occupancy is the union of the black men");
     check(!(white & black), "no square holds men of both colours");

@@ -131,7 +131,8 @@ private:
                 const int one = square(f, r + dir);
                 if (men[one] == EMPTY) {
                     pawnTo(one);
-                    if (r == startRank && men[square(f, r + 2 * dir)] == EMPTY) tryMove(s, square(f, r + 2 * dir), 0, 0, visit);
+                    if (r == startRank && men[square(f, r + 2 * dir)] == EMPTY)
+                        tryMove(s, square(f, r + 2 * dir), 0, 0, visit);
                 }
                 for (int df : {-1, 1}) {
                     if (!onBoard(f + df, r + dir)) continue;
@@ -140,7 +141,8 @@ private:
                     if (ep && ep == square(f + df, r)) tryMove(s, to, 0, ep, visit);
                 }
             } else {
-                static const int knight[8][2] = {{1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
+                static const int knight[8][2] = {{1, 2},   {2, 1},   {2, -1}, {1, -2},
+                                                 {-1, -2}, {-2, -1}, {-2, 1}, {-1, 2}};
                 static const int lines[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
                 const bool slides = kind == WQUEEN || kind == WROOK || kind == WBISHOP;
                 const int(*dirs)[2] = kind == WKNIGHT ? knight : lines;
