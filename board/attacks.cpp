@@ -1,6 +1,24 @@
 // Attack detection: is a square attacked by the other colour, and by whom.
+// A slider attacks along a ray when it is the first man on it.
 #include "board/position.h"
 #include "board/rays.h"
+
+namespace {
+
+template <int D>
+inline bool sliderOnRay(int s, Bitboard occupied, Bitboard sliders) {
+    if (!(rays::RAY[s][D] & sliders)) return false;
+    const int t = rays::firstOccupied<D>(s, occupied);
+    return t && (sliders & squareMask[t]);
+}
+
+template <int D>
+inline Bitboard sliderBit(int s, Bitboard occupied, Bitboard sliders) {
+    const int t = rays::firstOccupied<D>(s, occupied);
+    return t ? sliders & squareMask[t] : 0;
+}
+
+}  // namespace
 
 bool Position::isAttacked(uint8_t c, int s) const {
     const bool byWhite = c != 1;
@@ -21,32 +39,12 @@ bool Position::isAttacked(uint8_t c, int s) const {
     }
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     const Bitboard rq = byWhite ? (whiteRooks | whiteQueens) : (blackRooks | blackQueens);
-    if (rankMask[rankOf[s]] & rq) {
-        int t = rays::firstOccupied(s, EAST, occupied);
-        if (t && (rq & squareMask[t])) return true;
-        t = rays::firstOccupied(s, WEST, occupied);
-        if (t && (rq & squareMask[t])) return true;
-    }
-    if (fileMask[fileOf[s]] & rq) {
-        int t = rays::firstOccupied(s, NORTH, occupied);
-        if (t && (rq & squareMask[t])) return true;
-        t = rays::firstOccupied(s, SOUTH, occupied);
-        if (t && (rq & squareMask[t])) return true;
-    }
+    if (rq && (sliderOnRay<EAST>(s, occupied, rq) || sliderOnRay<WEST>(s, occupied, rq) ||
+               sliderOnRay<NORTH>(s, occupied, rq) || sliderOnRay<SOUTH>(s, occupied, rq)))
+        return true;
     const Bitboard bq = byWhite ? (whiteBishops | whiteQueens) : (blackBishops | blackQueens);
-    if (diagonalA1H8[s] & bq) {
-        int t = rays::firstOccupied(s, NORTH_EAST, occupied);
-        if (t && (bq & squareMask[t])) return true;
-        t = rays::firstOccupied(s, SOUTH_WEST, occupied);
-        if (t && (bq & squareMask[t])) return true;
-    }
-    if (diagonalH1A8[s] & bq) {
-        int t = rays::firstOccupied(s, NORTH_WEST, occupied);
-        if (t && (bq & squareMask[t])) return true;
-        t = rays::firstOccupied(s, SOUTH_EAST, occupied);
-        if (t && (bq & squareMask[t])) return true;
-    }
-    return false;
+    return bq && (sliderOnRay<NORTH_EAST>(s, occupied, bq) || sliderOnRay<SOUTH_WEST>(s, occupied, bq) ||
+                  sliderOnRay<NORTH_WEST>(s, occupied, bq) || sliderOnRay<SOUTH_EAST>(s, occupied, bq));
 }
 
 Bitboard Position::attackersOf(uint8_t c, int s) const {
@@ -65,10 +63,9 @@ Bitboard Position::attackersOf(uint8_t c, int s) const {
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     const Bitboard rq = byWhite ? (whiteRooks | whiteQueens) : (blackRooks | blackQueens);
     const Bitboard bq = byWhite ? (whiteBishops | whiteQueens) : (blackBishops | blackQueens);
-    for (int d = EAST; d <= SOUTH_EAST; ++d) {
-        const Bitboard sliders = d <= SOUTH ? rq : bq;
-        const int t = rays::firstOccupied(s, d, occupied);
-        if (t && (sliders & squareMask[t])) result |= squareMask[t];
-    }
+    result |= sliderBit<EAST>(s, occupied, rq) | sliderBit<WEST>(s, occupied, rq) | sliderBit<NORTH>(s, occupied, rq) |
+              sliderBit<SOUTH>(s, occupied, rq);
+    result |= sliderBit<NORTH_EAST>(s, occupied, bq) | sliderBit<SOUTH_WEST>(s, occupied, bq) |
+              sliderBit<NORTH_WEST>(s, occupied, bq) | sliderBit<SOUTH_EAST>(s, occupied, bq);
     return result;
 }

@@ -3,48 +3,20 @@
 #include <bit>
 
 #include "board/position.h"
-#include "search/hashtables.h"
+#include "board/zobrist.h"
 
 void Position::computeHashKeys() {
     hashKey = 0;
     pawnHashKey = 0;
-    const auto& z = theHashTables->zobrist;
     for (int s = 1; s <= 64; ++s) {
-        if (!((whiteOccupancy | blackOccupancy) & squareMask[s])) continue;
-        // The first bitboard that holds s names the man, whites first.
-        const Bitboard m = squareMask[s];
-        int p = 0;
-        if (whiteKnights & m)
-            p = WKNIGHT;
-        else if (whiteKing & m)
-            p = WKING;
-        else if (whitePawns & m)
-            p = WPAWN;
-        else if (whiteRooks & m)
-            p = WROOK;
-        else if (whiteBishops & m)
-            p = WBISHOP;
-        else if (whiteQueens & m)
-            p = WQUEEN;
-        else if (blackKnights & m)
-            p = BKNIGHT;
-        else if (blackKing & m)
-            p = BKING;
-        else if (blackPawns & m)
-            p = BPAWN;
-        else if (blackRooks & m)
-            p = BROOK;
-        else if (blackBishops & m)
-            p = BBISHOP;
-        else if (blackQueens & m)
-            p = BQUEEN;
-        if (p == 0) continue;
-        hashKey ^= z[s][p];
-        if (isPawn(p)) pawnHashKey ^= z[s][p];
+        const int p = pieceAt(s);
+        if (p == EMPTY) continue;
+        hashKey ^= zobrist::key(s, p);
+        if (isPawn(p)) pawnHashKey ^= zobrist::key(s, p);
     }
 }
 
-void Position::toggleKey(int s, int p) { hashKey ^= theHashTables->zobrist[s][p]; }
+void Position::toggleKey(int s, int p) { hashKey ^= zobrist::key(s, p); }
 
 void Position::recomputeDerivedState() {
     material = static_cast<int16_t>(100 * std::popcount(whitePawns) + 500 * std::popcount(whiteRooks) +

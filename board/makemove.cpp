@@ -1,57 +1,17 @@
-// Placing men and making moves. makeMove updates every member incrementally
+// Making and taking back moves. makeMove updates every member incrementally
 // and writes into the move what unmakeMove needs to restore the position.
+// An ordinary move or capture changes the bitboards of the two men directly;
+// castling's rook, the pawn taken en passant and promotions go through
+// setSquare.
 #include "board/move.h"
 #include "board/position.h"
-#include "search/hashtables.h"
-
-void Position::setSquare(int s, int p) {
-    const Bitboard clear = clearMask[s];
-    if (p == EMPTY) {
-        if (whiteOccupancy & squareMask[s]) {
-            whiteOccupancy &= clear;
-            whiteKing &= clear;
-            whiteQueens &= clear;
-            whiteRooks &= clear;
-            whiteBishops &= clear;
-            whitePawns &= clear;
-            whiteKnights &= clear;
-            --pieceCount;
-            --whitePieceCount;
-        }
-        if (blackOccupancy & squareMask[s]) {
-            blackOccupancy &= clear;
-            blackKing &= clear;
-            blackQueens &= clear;
-            blackRooks &= clear;
-            blackBishops &= clear;
-            blackPawns &= clear;
-            blackKnights &= clear;
-            --pieceCount;
-            --blackPieceCount;
-        }
-        return;
-    }
-    if (isWhitePiece(p)) {
-        setSquare(s, EMPTY);
-        whiteOccupancy |= squareMask[s];
-        *pieceBoard(p) |= squareMask[s];
-        ++pieceCount;
-        ++whitePieceCount;
-        if (p == WKING) whiteKingSquare = static_cast<int8_t>(s);
-    } else if (isBlackPiece(p)) {
-        setSquare(s, EMPTY);
-        blackOccupancy |= squareMask[s];
-        *pieceBoard(p) |= squareMask[s];
-        ++pieceCount;
-        ++blackPieceCount;
-        if (p == BKING) blackKingSquare = static_cast<int8_t>(s);
-    }
-}
+#include "board/zobrist.h"
 
 void Position::makeMove(Move* m) {
     const int f = m->from, t = m->to, p = m->piece;
-    const auto& z = theHashTables->zobrist;
-    int32_t* ownPawnsOnFile = isWhitePiece(p) ? whitePawnsOnFile : blackPawnsOnFile;
+    const auto& z = zobrist::KEYS;
+    const bool white = isWhitePiece(p);
+    int32_t* ownPawnsOnFile = white ? whitePawnsOnFile : blackPawnsOnFile;
 
     // Undo information.
     m->savedCastleWhiteShort = castleWhiteShort;
@@ -106,6 +66,7 @@ void Position::makeMove(Move* m) {
 
     ++halfmoveClock;
 
+    const Bitboard toBit = squareMask[t];
     if (m->epCapture != 0) {
         const int e = m->epCapture;
         const int c = pieceAt(e);
@@ -118,9 +79,9 @@ void Position::makeMove(Move* m) {
         halfmoveClock = 0;
     } else {
         const int x = pieceAt(t);
+        m->captured = static_cast<int8_t>(x);
         if (x != EMPTY) {
             hashKey ^= z[t][x];
-            m->captured = static_cast<int8_t>(x);
             material = static_cast<int16_t>(material - pieceValue[x]);
             if (isPawn(x)) {
                 pawnHashKey ^= z[t][x];
@@ -129,6 +90,16 @@ void Position::makeMove(Move* m) {
                 --officerCount;
             }
             halfmoveClock = 0;
+            // The taken man leaves its board.
+            *pieceBoard(x) &= ~toBit;
+            --pieceCount;
+            if (isWhitePiece(x)) {
+                whiteOccupancy &= ~toBit;
+                --whitePieceCount;
+            } else {
+                blackOccupancy &= ~toBit;
+                --blackPieceCount;
+            }
         }
     }
 
@@ -143,10 +114,18 @@ void Position::makeMove(Move* m) {
         material = static_cast<int16_t>(material + pieceValue[q] - pieceValue[p]);
         --ownPawnsOnFile[fileOf[t]];
         ++officerCount;
+        setSquare(f, EMPTY);
     } else {
-        setSquare(t, p);
+        const Bitboard path = squareMask[f] | toBit;
+        *pieceBoard(p) ^= path;
+        if (white) {
+            whiteOccupancy ^= path;
+            if (p == WKING) whiteKingSquare = static_cast<int8_t>(t);
+        } else {
+            blackOccupancy ^= path;
+            if (p == BKING) blackKingSquare = static_cast<int8_t>(t);
+        }
     }
-    setSquare(f, EMPTY);
 
     epSquare = 0;
     if (p == WPAWN && f >= 9 && f <= 16 && t == f + 16) epSquare = static_cast<int8_t>(t);
@@ -158,7 +137,8 @@ void Position::makeMove(Move* m) {
 
 void Position::unmakeMove(Move* m) {
     const int f = m->from, t = m->to, p = m->piece;
-    int32_t* ownPawnsOnFile = isWhitePiece(p) ? whitePawnsOnFile : blackPawnsOnFile;
+    const bool white = isWhitePiece(p);
+    int32_t* ownPawnsOnFile = white ? whitePawnsOnFile : blackPawnsOnFile;
 
     castleWhiteShort = m->savedCastleWhiteShort;
     castleWhiteLong = m->savedCastleWhiteLong;
@@ -192,30 +172,48 @@ void Position::unmakeMove(Move* m) {
         }
     }
 
-    setSquare(f, p);
-
-    if (m->epCapture != 0) {
-        const int e = m->epCapture;
-        setSquare(e, m->captured);
-        material = static_cast<int16_t>(material + pieceValue[m->captured]);
-        ++(m->captured == WPAWN ? whitePawnsOnFile : blackPawnsOnFile)[fileOf[e]];
-        m->captured = 0;
-    } else if ((whiteOccupancy | blackOccupancy) & squareMask[t]) {
-        const int c = m->captured;
-        setSquare(t, c);
-        material = static_cast<int16_t>(material + pieceValue[c]);
-        if (c != EMPTY && !isPawn(c)) ++officerCount;
-        if (c == WPAWN) ++whitePawnsOnFile[fileOf[t]];
-        if (c == BPAWN) ++blackPawnsOnFile[fileOf[t]];
-    }
-
+    const Bitboard toBit = squareMask[t];
     if (m->promotion != 0) {
+        setSquare(f, p);
+        setSquare(t, EMPTY);
         material = static_cast<int16_t>(material - pieceValue[m->promotion] + pieceValue[p]);
         ++ownPawnsOnFile[fileOf[t]];
         --officerCount;
+    } else {
+        const Bitboard path = squareMask[f] | toBit;
+        *pieceBoard(p) ^= path;
+        if (white) {
+            whiteOccupancy ^= path;
+            if (p == WKING) whiteKingSquare = static_cast<int8_t>(f);
+        } else {
+            blackOccupancy ^= path;
+            if (p == BKING) blackKingSquare = static_cast<int8_t>(f);
+        }
     }
 
-    setSquare(t, m->captured);
+    const int c = m->captured;
+    if (m->epCapture != 0) {
+        const int e = m->epCapture;
+        setSquare(e, c);
+        material = static_cast<int16_t>(material + pieceValue[c]);
+        ++(c == WPAWN ? whitePawnsOnFile : blackPawnsOnFile)[fileOf[e]];
+        m->captured = 0;
+    } else if (c != EMPTY) {
+        material = static_cast<int16_t>(material + pieceValue[c]);
+        if (!isPawn(c)) ++officerCount;
+        if (c == WPAWN) ++whitePawnsOnFile[fileOf[t]];
+        if (c == BPAWN) ++blackPawnsOnFile[fileOf[t]];
+        // The taken man comes back to its board.
+        *pieceBoard(c) |= toBit;
+        ++pieceCount;
+        if (isWhitePiece(c)) {
+            whiteOccupancy |= toBit;
+            ++whitePieceCount;
+        } else {
+            blackOccupancy |= toBit;
+            ++blackPieceCount;
+        }
+    }
 
     sideToMove ^= 1;
     --pliesMade;

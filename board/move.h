@@ -1,14 +1,17 @@
 // Move records and move lists.
 //
 // A Move carries the move and the undo information makeMove writes into it.
-// A MoveList is a singly linked list of scored nodes that owns its moves:
-// destroying the list deletes the moves still in it, pop hands a move over.
-// Moves and nodes come from per-thread free lists, so the heap is touched
-// only while the lists grow.
+// A MoveList holds moves by value with their ordering scores. It behaves as
+// a stack: push and addScored put a move at the head, pop takes the head,
+// and bestToFront exchanges the head with better-scored later moves. The
+// moves live in an array inside the list (the head at the end), moving to
+// the heap only for a list longer than any position's moves, such as the
+// record of a long game.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "board/types.h"
@@ -39,9 +42,6 @@ public:
     // Coordinate notation: e2e4, a7a8q; empty text for an empty move.
     std::string toText() const;
 
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p) noexcept;
-
     int16_t score;
     int8_t promotion;
     int8_t to;
@@ -59,33 +59,69 @@ public:
     int32_t savedHalfmoveClock = 0;
 };
 
-struct MoveNode {
-    int32_t score;
-    Move* move;
-    MoveNode* next;
-
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p) noexcept;
-};
+// Whether a generated list gets the search's ordering scores. Lists for the
+// front end and perft go without: scoring reads the search's killers and
+// history, which the search thread may be writing.
+enum class Scoring { UNSCORED, SCORED };
 
 class MoveList {
 public:
-    MoveList() = default;
-    ~MoveList();
-    static void* operator new(std::size_t size);
-    static void operator delete(void* p) noexcept;
+    MoveList() : items(local) {}
+    MoveList(MoveList&& other) noexcept;
+    MoveList& operator=(MoveList&& other) noexcept;
     MoveList(const MoveList&) = delete;
     MoveList& operator=(const MoveList&) = delete;
 
-    void push(Move* m);
-    Move* pop();
-    int16_t size() const { return count; }
+    // Puts m at the head with score 0, or with the given score.
+    void push(const Move& m) { add(0, m); }
+    void add(int32_t score, const Move& m) {
+        if (count == capacity) grow();
+        ::new (static_cast<void*>(items + count++)) Entry{score, m};
+    }
+    // Takes the head; the list must not be empty.
+    Move pop() { return items[--count].move; }
+    int16_t size() const { return static_cast<int16_t>(count); }
     bool isEmpty() const { return count < 1; }
+    void clear() { count = 0; }
+
+    // The k-th move from the head (k = 0 is the one pop takes next), and its score.
+    const Move& at(int k) const { return items[count - 1 - k].move; }
+    int32_t scoreAt(int k) const { return items[count - 1 - k].score; }
 
     // Move ordering: insert with its ordering score; bring the best to the front.
-    void addScored(Move* m, int ply, const Position& position);
-    void bestToFront();
+    void addScored(const Move& m, int ply, const Position& position);
+    // From the head's successor to the tail, every move scoring above the
+    // best seen so far (which starts at 0, not at the head's score) changes
+    // places with the head.
+    void bestToFront() {
+        int32_t best = 0;
+        Entry* head = items + count - 1;
+        for (Entry* e = head - 1; e >= items; --e) {
+            if (e->score > best) {
+                best = e->score;
+                const Entry t = *e;
+                *e = *head;
+                *head = t;
+            }
+        }
+    }
 
-    MoveNode* head = nullptr;
-    int16_t count = 0;
+private:
+    struct Entry {
+        int32_t score;
+        Move move;
+    };
+    static constexpr int INLINE_MOVES = 128;
+
+    void grow();
+    void takeFrom(MoveList& other) noexcept;
+
+    Entry* items;
+    int count = 0;
+    int capacity = INLINE_MOVES;
+    std::unique_ptr<Entry[]> heap;
+    // Left uninitialised: only the first count entries are ever read.
+    union {
+        Entry local[INLINE_MOVES];
+    };
 };

@@ -13,17 +13,52 @@ constexpr Side WHITE_SIDE{WKING, WQUEEN, WROOK, WKNIGHT, WBISHOP, WPAWN};
 constexpr Side BLACK_SIDE{BKING, BQUEEN, BROOK, BKNIGHT, BBISHOP, BPAWN};
 }  // namespace
 
-MoveList* Position::generateCaptures(int ply, bool scored) const {
-    MoveList* list = new MoveList;
+namespace {
+// The squares a slider on s passes over in direction d before the first man,
+// nearest first, each given to visit.
+template <int D, typename Visit>
+inline void emptyRun(int s, Bitboard occupied, Visit visit) {
+    const int blocker = rays::firstOccupied<D>(s, occupied);
+    Bitboard run = blocker ? rays::RAY[s][D] & ~rays::RAY[blocker][D] & ~squareMask[blocker] : rays::RAY[s][D];
+    while (run) {
+        if constexpr (rays::ascends(D)) {
+            const int t = __builtin_ctzll(run);
+            run &= run - 1;
+            visit(t + 1);
+        } else {
+            const int t = 63 - __builtin_clzll(run);
+            run ^= Bitboard{1} << t;
+            visit(t + 1);
+        }
+    }
+}
+}  // namespace
+
+void Position::generateCaptures(MoveList& list, int ply, Scoring scoring) const {
+    if (scoring == Scoring::SCORED)
+        captures<true>(list, ply);
+    else
+        captures<false>(list, ply);
+}
+
+void Position::generateNonCaptures(MoveList& list, int ply, Scoring scoring) const {
+    if (scoring == Scoring::SCORED)
+        nonCaptures<true>(list, ply);
+    else
+        nonCaptures<false>(list, ply);
+}
+
+template <bool Scored>
+void Position::captures(MoveList& list, int ply) const {
     const bool white = sideToMove == 1;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard enemy = white ? blackOccupancy : whiteOccupancy;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     auto add = [&](int f, int t, int promo, int ep, int piece) {
-        if (scored)
-            list->addScored(new Move(f, t, promo, ep, piece), ply, *this);
+        if constexpr (Scored)
+            list.addScored(Move(f, t, promo, ep, piece), ply, *this);
         else
-            list->push(new Move(f, t, promo, ep, piece));
+            list.push(Move(f, t, promo, ep, piece));
     };
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
@@ -73,23 +108,19 @@ MoveList* Position::generateCaptures(int ply, bool scored) const {
         if (fileOf[e] != 1 && (pawns & squareMask[e - 1])) add(e - 1, e + forward, 0, e, me.pawn);
     }
 
+    // A slider takes the first man on each ray when it is an enemy.
+    auto capture = [&](int s, int t, int code) {
+        if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
+    };
     const Bitboard rooks = white ? whiteRooks : blackRooks;
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (rooks & squareMask[s]) ? me.rook : me.queen;
-        if (rankMask[rankOf[s]] & enemy) {
-            for (int d : {EAST, WEST}) {
-                const int t = rays::firstOccupied(s, d, occupied);
-                if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
-            }
-        }
-        if (fileMask[fileOf[s]] & enemy) {
-            for (int d : {NORTH, SOUTH}) {
-                const int t = rays::firstOccupied(s, d, occupied);
-                if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
-            }
-        }
+        capture(s, rays::firstOccupied<EAST>(s, occupied), code);
+        capture(s, rays::firstOccupied<WEST>(s, occupied), code);
+        capture(s, rays::firstOccupied<NORTH>(s, occupied), code);
+        capture(s, rays::firstOccupied<SOUTH>(s, occupied), code);
     }
 
     const Bitboard bishops = white ? whiteBishops : blackBishops;
@@ -97,33 +128,24 @@ MoveList* Position::generateCaptures(int ply, bool scored) const {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (bishops & squareMask[s]) ? me.bishop : me.queen;
-        if (diagonalA1H8[s] & enemy) {
-            for (int d : {NORTH_EAST, SOUTH_WEST}) {
-                const int t = rays::firstOccupied(s, d, occupied);
-                if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
-            }
-        }
-        if (diagonalH1A8[s] & enemy) {
-            for (int d : {NORTH_WEST, SOUTH_EAST}) {
-                const int t = rays::firstOccupied(s, d, occupied);
-                if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
-            }
-        }
+        capture(s, rays::firstOccupied<NORTH_EAST>(s, occupied), code);
+        capture(s, rays::firstOccupied<SOUTH_WEST>(s, occupied), code);
+        capture(s, rays::firstOccupied<NORTH_WEST>(s, occupied), code);
+        capture(s, rays::firstOccupied<SOUTH_EAST>(s, occupied), code);
     }
-    return list;
 }
 
-MoveList* Position::generateNonCaptures(int ply, bool scored) const {
-    MoveList* list = new MoveList;
+template <bool Scored>
+void Position::nonCaptures(MoveList& list, int ply) const {
     const bool white = sideToMove == 1;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     const Bitboard empty = ~occupied;
     auto add = [&](int f, int t, int promo, int piece) {
-        if (scored)
-            list->addScored(new Move(f, t, promo, 0, piece), ply, *this);
+        if constexpr (Scored)
+            list.addScored(Move(f, t, promo, 0, piece), ply, *this);
         else
-            list->push(new Move(f, t, promo, 0, piece));
+            list.push(Move(f, t, promo, 0, piece));
     };
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
@@ -161,28 +183,27 @@ MoveList* Position::generateNonCaptures(int ply, bool scored) const {
         }
     }
 
-    auto slide = [&](int s, int d, int code) {
-        const int step = rays::STEP[d];
-        int t = s;
-        for (int n = rays::LENGTH.n[s][d]; n > 0; --n) {
-            t += step;
-            if (occupied & squareMask[t]) break;
-            add(s, t, 0, code);
-        }
-    };
     const Bitboard rooks = white ? whiteRooks : blackRooks;
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (rooks & squareMask[s]) ? me.rook : me.queen;
-        for (int d : {EAST, WEST, NORTH, SOUTH}) slide(s, d, code);
+        auto to = [&](int t) { add(s, t, 0, code); };
+        emptyRun<EAST>(s, occupied, to);
+        emptyRun<WEST>(s, occupied, to);
+        emptyRun<NORTH>(s, occupied, to);
+        emptyRun<SOUTH>(s, occupied, to);
     }
     const Bitboard bishops = white ? whiteBishops : blackBishops;
     for (Bitboard b = bishops | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (bishops & squareMask[s]) ? me.bishop : me.queen;
-        for (int d : {NORTH_EAST, SOUTH_WEST, NORTH_WEST, SOUTH_EAST}) slide(s, d, code);
+        auto to = [&](int t) { add(s, t, 0, code); };
+        emptyRun<NORTH_EAST>(s, occupied, to);
+        emptyRun<SOUTH_WEST>(s, occupied, to);
+        emptyRun<NORTH_WEST>(s, occupied, to);
+        emptyRun<SOUTH_EAST>(s, occupied, to);
     }
 
     // Castling: king and rook at home, the squares between empty, and neither
@@ -206,5 +227,4 @@ MoveList* Position::generateNonCaptures(int ply, bool scored) const {
             !isAttacked(0, 60) && !isAttacked(0, 59))
             add(61, 59, 0, BKING);
     }
-    return list;
 }

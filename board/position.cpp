@@ -1,5 +1,5 @@
-// Position construction: the lookup tables, the starting position, emptying
-// the board and the piece-on-square query.
+// Position construction: the lookup tables, the starting position and
+// emptying the board.
 #include "board/position.h"
 
 #include <algorithm>
@@ -18,9 +18,6 @@ Bitboard squaresWhere(bool (*pred)(int file, int rank, int sf, int sr), int s) {
 
 Position::Position() {
     for (int p = 0; p < 14; ++p) pieceValue[p] = PIECE_VALUES[p];
-
-    lowestBit[0] = 0;
-    for (int v = 1; v < 65536; ++v) lowestBit[v] = __builtin_ctz(static_cast<unsigned>(v)) + 1;
 
     fileMask[0] = rankMask[0] = 0;
     for (int i = 1; i <= 8; ++i) {
@@ -109,57 +106,4 @@ void Position::clearBoard() {
     whiteOccupancy = blackOccupancy = 0;
     material = 0;
     officerCount = 0;
-}
-
-Piece Position::pieceAt(int s) const {
-    const Bitboard m = squareMask[s];
-    if (whiteOccupancy & m) {
-        if (whiteKnights & m) return WKNIGHT;
-        if (whiteKing & m) return WKING;
-        if (whitePawns & m) return WPAWN;
-        if (whiteRooks & m) return WROOK;
-        if (whiteBishops & m) return WBISHOP;
-        if (whiteQueens & m) return WQUEEN;
-        return EMPTY;
-    }
-    if (blackOccupancy & m) {
-        if (blackKnights & m) return BKNIGHT;
-        if (blackKing & m) return BKING;
-        if (blackPawns & m) return BPAWN;
-        if (blackRooks & m) return BROOK;
-        if (blackBishops & m) return BBISHOP;
-        if (blackQueens & m) return BQUEEN;
-    }
-    return EMPTY;
-}
-
-Bitboard* Position::pieceBoard(int p) {
-    switch (p) {
-        case WKING:
-            return &whiteKing;
-        case WQUEEN:
-            return &whiteQueens;
-        case WROOK:
-            return &whiteRooks;
-        case WKNIGHT:
-            return &whiteKnights;
-        case WBISHOP:
-            return &whiteBishops;
-        case WPAWN:
-            return &whitePawns;
-        case BKING:
-            return &blackKing;
-        case BQUEEN:
-            return &blackQueens;
-        case BROOK:
-            return &blackRooks;
-        case BKNIGHT:
-            return &blackKnights;
-        case BBISHOP:
-            return &blackBishops;
-        case BPAWN:
-            return &blackPawns;
-        default:
-            return nullptr;
-    }
 }

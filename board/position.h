@@ -8,10 +8,11 @@
 
 #include <cstdint>
 
-#include "board/types.h"
+#include <optional>
+#include <vector>
 
-class Move;
-class MoveList;
+#include "board/move.h"
+#include "board/types.h"
 
 class Position {
 public:
@@ -21,15 +22,35 @@ public:
     void setInitialPosition();
     // Empties the board bitboards, material and officerCount; nothing else.
     void clearBoard();
-    // Code of the man on s, 0 if empty.
-    Piece pieceAt(int s) const;
+    // Code of the man on s, 0 if empty: the one piece-on-square test of the
+    // engine, knights first, whites before blacks.
+    Piece pieceAt(int s) const {
+        const Bitboard m = squareMask[s];
+        if (whiteOccupancy & m) {
+            if (whiteKnights & m) return WKNIGHT;
+            if (whiteKing & m) return WKING;
+            if (whitePawns & m) return WPAWN;
+            if (whiteRooks & m) return WROOK;
+            if (whiteBishops & m) return WBISHOP;
+            if (whiteQueens & m) return WQUEEN;
+            return EMPTY;
+        }
+        if (blackOccupancy & m) {
+            if (blackKnights & m) return BKNIGHT;
+            if (blackKing & m) return BKING;
+            if (blackPawns & m) return BPAWN;
+            if (blackRooks & m) return BROOK;
+            if (blackBishops & m) return BBISHOP;
+            if (blackQueens & m) return BQUEEN;
+        }
+        return EMPTY;
+    }
     // Square of the lowest set bit within the highest non-empty 16-bit
     // quarter of b; 0 for an empty b. Every bitboard loop uses it.
-    int firstBit(Bitboard b) const {
-        if (b >> 48) return 48 + __builtin_ctzll(b >> 48) + 1;
-        if ((b >> 32) & 0xFFFF) return 32 + __builtin_ctzll((b >> 32) & 0xFFFF) + 1;
-        if ((b >> 16) & 0xFFFF) return 16 + __builtin_ctzll((b >> 16) & 0xFFFF) + 1;
-        return lowestBit[b & 0xFFFF];
+    static int firstBit(Bitboard b) {
+        if (!b) return 0;
+        const int quarter = (63 - __builtin_clzll(b)) & 48;
+        return quarter + __builtin_ctzll(b >> quarter) + 1;
     }
 
     // Keys and derived counters.
@@ -38,25 +59,82 @@ public:
     void toggleKey(int s, int p);
     void recomputeDerivedState();
 
-    // Placing men and making moves.
-    void setSquare(int s, int p);
+    // Placing men and making moves. setSquare empties s and puts p there (p
+    // may be EMPTY), keeping the occupancy, the counts and the king squares.
+    void setSquare(int s, int p) {
+        if (p != EMPTY && !isWhitePiece(p) && !isBlackPiece(p)) return;  // no man of that code
+        const Bitboard m = squareMask[s];
+        if ((whiteOccupancy | blackOccupancy) & m) {
+            const Bitboard clear = ~m;
+            if (whiteOccupancy & m) {
+                whiteOccupancy &= clear;
+                whiteKing &= clear;
+                whiteQueens &= clear;
+                whiteRooks &= clear;
+                whiteBishops &= clear;
+                whitePawns &= clear;
+                whiteKnights &= clear;
+                --pieceCount;
+                --whitePieceCount;
+            }
+            if (blackOccupancy & m) {
+                blackOccupancy &= clear;
+                blackKing &= clear;
+                blackQueens &= clear;
+                blackRooks &= clear;
+                blackBishops &= clear;
+                blackPawns &= clear;
+                blackKnights &= clear;
+                --pieceCount;
+                --blackPieceCount;
+            }
+        }
+        if (isWhitePiece(p)) {
+            whiteOccupancy |= m;
+            *pieceBoard(p) |= m;
+            ++pieceCount;
+            ++whitePieceCount;
+            if (p == WKING) whiteKingSquare = static_cast<int8_t>(s);
+        } else if (isBlackPiece(p)) {
+            blackOccupancy |= m;
+            *pieceBoard(p) |= m;
+            ++pieceCount;
+            ++blackPieceCount;
+            if (p == BKING) blackKingSquare = static_cast<int8_t>(s);
+        }
+    }
     void makeMove(Move* m);
     void unmakeMove(Move* m);
 
     // Attacks: men of the colour other than c that attack s.
     bool isAttacked(uint8_t c, int s) const;
     Bitboard attackersOf(uint8_t c, int s) const;
+    // Whether the king of `side` is attacked; inCheck asks it for the side to
+    // move, leftInCheck (after makeMove) for the side that has just moved.
+    bool kingAttacked(uint8_t side) const {
+        return isAttacked(side, side == WHITE ? whiteKingSquare : blackKingSquare);
+    }
+    bool inCheck() const { return kingAttacked(sideToMove); }
+    bool leftInCheck() const { return kingAttacked(sideToMove ^ 1); }
 
-    // Pseudo-legal generation; the caller owns the new list. The search has
-    // each move scored for ordering as it is added; the front end's lists
-    // (legal moves, perft) need no scores and so never read the search's
-    // ordering tables, which the search thread may be writing.
-    MoveList* generateCaptures(int ply, bool scored = true) const;
-    MoveList* generateNonCaptures(int ply, bool scored = true) const;
-    // Legal moves of the side to move; the caller owns the new list.
-    MoveList* legalMoves(int ply);
-    // The check diagnostic behind "escapes"; returns an emptied list.
-    MoveList* listEscapes(int ply);
+    // Pseudo-legal generation, appended to the list at its head. The search
+    // has each move scored for ordering as it is added; the front end's
+    // lists (legal moves, perft) go unscored.
+    void generateCaptures(MoveList& list, int ply, Scoring scoring) const;
+    void generateNonCaptures(MoveList& list, int ply, Scoring scoring) const;
+    // Legal moves of the side to move, unscored: captures first, each group
+    // in the order of generation.
+    MoveList legalMoves();
+    // The check diagnostic behind "escapes", with White to move: the squares
+    // strictly between a checking slider and the king (empty for other
+    // checks and without check) and the moves that escape by a king step or
+    // by a pawn taking the checker, in the order they are listed. Nothing
+    // (no value) with Black to move or in double check.
+    struct Escapes {
+        Bitboard block = 0;
+        std::vector<Move> moves;
+    };
+    std::optional<Escapes> listEscapes();
 
     // Static evaluation from the side to move's point of view.
     int16_t evaluate(int16_t alpha, int16_t beta) const;
@@ -93,7 +171,6 @@ public:
     Bitboard rankMask[9];  // indexed by rank 1..8
     Bitboard clearMask[65];
     int32_t whitePawnsOnFile[9], blackPawnsOnFile[9];
-    int32_t lowestBit[65536];
     int32_t isolatedBits[256];
     int32_t pliesMade;
     int32_t whitePieceCount, blackPieceCount;
@@ -115,5 +192,39 @@ public:
     int8_t whiteKingSquare, blackKingSquare;
 
 private:
-    Bitboard* pieceBoard(int p);
+    template <bool Scored>
+    void captures(MoveList& list, int ply) const;
+    template <bool Scored>
+    void nonCaptures(MoveList& list, int ply) const;
+
+    Bitboard* pieceBoard(int p) {
+        switch (p) {
+            case WKING:
+                return &whiteKing;
+            case WQUEEN:
+                return &whiteQueens;
+            case WROOK:
+                return &whiteRooks;
+            case WKNIGHT:
+                return &whiteKnights;
+            case WBISHOP:
+                return &whiteBishops;
+            case WPAWN:
+                return &whitePawns;
+            case BKING:
+                return &blackKing;
+            case BQUEEN:
+                return &blackQueens;
+            case BROOK:
+                return &blackRooks;
+            case BKNIGHT:
+                return &blackKnights;
+            case BBISHOP:
+                return &blackBishops;
+            case BPAWN:
+                return &blackPawns;
+            default:
+                return nullptr;
+        }
+    }
 };

@@ -1,6 +1,11 @@
-// Ray walks along the eight directions, shared by attack detection and move
-// generation. A walk steps from a square while it stays on the board.
+// Rays along the eight directions, shared by attack detection and move
+// generation: for each square and direction the squares from it (not
+// including it) to the board's edge, as a bitboard. The nearest man on a ray
+// is one bit scan of the ray masked by the occupied squares.
 #pragma once
+
+#include <array>
+#include <bit>
 
 #include "board/types.h"
 
@@ -11,32 +16,60 @@ constexpr int STEP[8] = {1, -1, 8, -8, 9, -9, 7, -7};
 constexpr int FILE_STEP[8] = {1, -1, 0, 0, 1, -1, -1, 1};
 constexpr int RANK_STEP[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
-// Number of squares from s to the board's edge in each direction.
-struct Lengths {
-    int8_t n[65][8];
-    constexpr Lengths() : n{} {
-        for (int s = 1; s <= 64; ++s)
-            for (int d = 0; d < 8; ++d) {
-                int f = (s - 1) % 8 + 1, r = (s - 1) / 8 + 1, k = 0;
-                while (true) {
-                    f += FILE_STEP[d];
-                    r += RANK_STEP[d];
-                    if (f < 1 || f > 8 || r < 1 || r > 8) break;
-                    ++k;
-                }
-                n[s][d] = static_cast<int8_t>(k);
+// Directions whose squares have ever higher numbers: their nearest man is
+// the lowest bit of a ray, the others' the highest.
+constexpr bool ascends(int d) { return STEP[d] > 0; }
+
+namespace detail {
+constexpr std::array<std::array<Bitboard, 8>, 65> makeRays() {
+    std::array<std::array<Bitboard, 8>, 65> t{};
+    for (int s = 1; s <= 64; ++s)
+        for (int d = 0; d < 8; ++d) {
+            int f = (s - 1) % 8 + 1, r = (s - 1) / 8 + 1;
+            Bitboard b = 0;
+            while (true) {
+                f += FILE_STEP[d];
+                r += RANK_STEP[d];
+                if (f < 1 || f > 8 || r < 1 || r > 8) break;
+                b |= Bitboard{1} << (8 * (r - 1) + f - 1);
             }
-    }
-};
-inline constexpr Lengths LENGTH{};
+            t[s][d] = b;
+        }
+    return t;
+}
+}  // namespace detail
+
+// RAY[s][d]: the squares from s in direction d up to the edge; RAY[0] is empty.
+inline constexpr std::array<std::array<Bitboard, 8>, 65> RAY = detail::makeRays();
 
 // First occupied square from s in direction d, 0 if the walk leaves the board.
+template <int D>
+inline int firstOccupied(int s, Bitboard occupied) {
+    const Bitboard hit = RAY[s][D] & occupied;
+    if (!hit) return 0;
+    if constexpr (ascends(D))
+        return std::countr_zero(hit) + 1;
+    else
+        return 64 - std::countl_zero(hit);
+}
 inline int firstOccupied(int s, int d, Bitboard occupied) {
-    const int step = STEP[d];
-    for (int k = LENGTH.n[s][d]; k > 0; --k) {
-        s += step;
-        if (occupied & squareMask[s]) return s;
-    }
-    return 0;
+    const Bitboard hit = RAY[s][d] & occupied;
+    if (!hit) return 0;
+    return ascends(d) ? std::countr_zero(hit) + 1 : 64 - std::countl_zero(hit);
+}
+
+// The squares a slider on s reaches in direction d: the empty ones and the
+// first occupied one.
+template <int D>
+inline Bitboard reach(int s, Bitboard occupied) {
+    const int blocker = firstOccupied<D>(s, occupied);
+    return blocker ? RAY[s][D] ^ RAY[blocker][D] : RAY[s][D];
+}
+inline Bitboard rookReach(int s, Bitboard occupied) {
+    return reach<EAST>(s, occupied) | reach<WEST>(s, occupied) | reach<NORTH>(s, occupied) | reach<SOUTH>(s, occupied);
+}
+inline Bitboard bishopReach(int s, Bitboard occupied) {
+    return reach<NORTH_EAST>(s, occupied) | reach<SOUTH_WEST>(s, occupied) | reach<NORTH_WEST>(s, occupied) |
+           reach<SOUTH_EAST>(s, occupied);
 }
 }  // namespace rays

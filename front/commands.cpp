@@ -217,7 +217,15 @@ void escapes(Game& g, std::istream&) {
         sendLine("Illegal position: " + why);
         return;
     }
-    delete g.position->listEscapes(0);
+    const auto escapes = g.position->listEscapes();
+    if (!escapes) return;
+    std::string grid;
+    for (int r = 8; r >= 1; --r) {
+        for (int f = 1; f <= 8; ++f) grid += (escapes->block & squareMask[makeSquare(f, r)]) ? '1' : '0';
+        grid += '\n';
+    }
+    sendText(grid);
+    for (const Move& m : escapes->moves) sendLine(m.toText());
 }
 
 void perft(Game& g, std::istream& in) {

@@ -90,11 +90,8 @@ void Game::listLegalMoves() {
         sendLine("Illegal position: " + why);
         return;
     }
-    std::unique_ptr<MoveList> list(position->legalMoves(0));
+    MoveList list = position->legalMoves();
     std::string text;
-    while (Move* m = list->pop()) {
-        text += m->toText() + "\n";
-        delete m;
-    }
+    while (!list.isEmpty()) text += list.pop().toText() + "\n";
     sendText(text);
 }

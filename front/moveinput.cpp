@@ -95,11 +95,11 @@ std::vector<int> candidates(const ShortForm& form, const Position& pos) {
     return squares;
 }
 
-// The legal moves of the position, in list order, owned by the vector.
-std::vector<std::unique_ptr<Move>> legalMoveVector(Position& pos) {
-    std::unique_ptr<MoveList> list(pos.legalMoves(0));
-    std::vector<std::unique_ptr<Move>> moves;
-    while (Move* m = list->pop()) moves.emplace_back(m);
+// The legal moves of the position, in list order.
+std::vector<Move> legalMoveVector(Position& pos) {
+    MoveList list = pos.legalMoves();
+    std::vector<Move> moves;
+    while (!list.isEmpty()) moves.push_back(list.pop());
     return moves;
 }
 
@@ -115,27 +115,27 @@ void Game::enterUserMove(const std::string& word) {
         auto moves = legalMoveVector(*position);
         const char c0 = at(text, 0);
         const bool coordinate = pieceOfLetter(c0) == EMPTY && at(text, 1) != 'x' && text.size() >= 4;
-        Move* chosen = nullptr;
+        const Move* chosen = nullptr;
         if (coordinate) {
-            for (auto& m : moves)
-                if (m->toText() == text) {
-                    chosen = m.release();
+            for (const Move& m : moves)
+                if (m.toText() == text) {
+                    chosen = &m;
                     break;
                 }
         } else {
             const ShortForm form = parseShortForm(text, side);
             for (int from : candidates(form, *position)) {
                 if (from == NOT_FOUND) break;
-                for (auto& m : moves)
-                    if (m->from == from && m->to == form.target) {
-                        chosen = m.release();
+                for (const Move& m : moves)
+                    if (m.from == from && m.to == form.target) {
+                        chosen = &m;
                         break;
                     }
                 if (chosen) break;
             }
         }
         if (chosen) {
-            theSearchState->playUserMove(chosen, *position);
+            theSearchState->playUserMove(*chosen, *position);
             return;
         }
     }

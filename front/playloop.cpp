@@ -51,10 +51,9 @@ void Game::playLoop() {
         bool noMove;
         {
             std::lock_guard<std::mutex> lock(boardMutex);
-            MoveList* legal = position->legalMoves(0);
-            noMove = legal->isEmpty();
-            if (noMove) ss.checkGameOver(legal, *position);
-            delete legal;
+            MoveList legal = position->legalMoves();
+            noMove = legal.isEmpty();
+            if (noMove) ss.checkGameOver(&legal, *position);
             *snapshot = *position;
         }
         if (noMove) {
@@ -73,9 +72,8 @@ void Game::playLoop() {
         {
             std::lock_guard<std::mutex> lock(boardMutex);
             if (!analysing) ss.playEngineMove(best.score, best, *position);
-            MoveList* legal = position->legalMoves(0);
-            const bool over = ss.checkGameOver(legal, *position);
-            delete legal;
+            MoveList legal = position->legalMoves();
+            const bool over = ss.checkGameOver(&legal, *position);
 
             if (over || ss.interrupt.load() || ss.epdTestRunning.load()) {
                 idle = true;
@@ -115,28 +113,23 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
     // search found none (every root move failed low at depth 1, or the root
     // was a draw by the fifty-move rule before any move was searched), the
     // first legal move is played.
-    MoveList* legal = game.legalMoves(0);
-    if (legal->isEmpty()) {
-        delete legal;
-        return;
-    }
-    const Move* chosen = legal->head->move;
+    const MoveList legal = game.legalMoves();
+    if (legal.isEmpty()) return;
+    Move m = legal.at(0);
     if (!best.isEmpty()) {
-        for (MoveNode* n = legal->head; n; n = n->next) {
-            const Move& m = *n->move;
-            if (m.from == best.from && m.to == best.to && m.promotion == best.promotion) {
-                chosen = n->move;
+        for (int k = 0; k < legal.size(); ++k) {
+            const Move& candidate = legal.at(k);
+            if (candidate.from == best.from && candidate.to == best.to && candidate.promotion == best.promotion) {
+                m = candidate;
                 break;
             }
         }
     }
-    Move* m = new Move(*chosen);
-    delete legal;
-    m->score = score;
+    m.score = score;
 
-    sendLine("move " + m->toText());
+    sendLine("move " + m.toText());
 
-    game.makeMove(m);
+    game.makeMove(&m);
     pushRepKey(game.hashKey);
     gameMoves->push(m);
     depth = 0;

@@ -87,7 +87,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
 
     // Step 4. In check?
     const uint8_t side = pos.sideToMove;
-    const bool inCheck = pos.isAttacked(side, side ? pos.whiteKingSquare : pos.blackKingSquare);
+    const bool inCheck = pos.inCheck();
     const uint8_t childSide = searchSide ? 0 : 1;
 
     // Step 5. Null move: let the opponent move twice, two plies shallower.
@@ -134,11 +134,11 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
 
     // Step 7. Captures first; quiet moves are generated only when the
     // captures are used up without a cut-off.
-    MoveList* list = pos.generateCaptures(ply);
+    MoveList list;
+    pos.generateCaptures(list, ply, Scoring::SCORED);
     bool capturesPhase = true;
-    if (list->isEmpty()) {
-        delete list;
-        list = pos.generateNonCaptures(ply);
+    if (list.isEmpty()) {
+        pos.generateNonCaptures(list, ply, Scoring::SCORED);
         capturesPhase = false;
     }
 
@@ -148,22 +148,20 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     int16_t b = betaReceived;
     bool legalFound = false;
     for (;;) {
-        if (list->isEmpty()) {
+        if (list.isEmpty()) {
             if (!capturesPhase) break;
-            delete list;
-            list = pos.generateNonCaptures(ply);
+            pos.generateNonCaptures(list, ply, Scoring::SCORED);
             capturesPhase = false;
             continue;
         }
-        list->bestToFront();
-        Move* m = list->pop();
-        pos.makeMove(m);
+        list.bestToFront();
+        Move m = list.pop();
+        pos.makeMove(&m);
         repKeys[repCount++] = pos.hashKey;
 
-        if (pos.isAttacked(side, side ? pos.whiteKingSquare : pos.blackKingSquare)) {
-            pos.unmakeMove(m);
+        if (pos.leftInCheck()) {
+            pos.unmakeMove(&m);
             --repCount;
-            delete m;
             continue;
         }
 
@@ -178,31 +176,23 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         }
         ++nodes;
         --ply;
-        pos.unmakeMove(m);
+        pos.unmakeMove(&m);
         --repCount;
 
-        if (searchMustEnd()) {
-            delete m;
-            delete list;
-            return 0;
-        }
+        if (searchMustEnd()) return 0;
 
         if (v > alpha) {
             alpha = v;
-            if (!nullMoveActive) ++history[m->from][m->to];
+            if (!nullMoveActive) ++history[m.from][m.to];
             b = static_cast<int16_t>(v + 1);
             if (ply == 0) rootMoveFound = 1;
-            storePvMove(*m);
-            delete m;
+            storePvMove(m);
             if (v >= beta) {
                 alpha = beta;
                 break;
             }
-        } else {
-            delete m;
         }
     }
-    delete list;
 
     // Step 9. No legal move: mate or stalemate.
     if (!legalFound) return inCheck ? static_cast<int16_t>(ply - 30000) : 0;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "board/position.h"
+#include "board/zobrist.h"
 
 HashTables* theHashTables = nullptr;
 
@@ -48,18 +49,8 @@ bool HashTables::allocate(uint32_t slots) {
 }
 
 void HashTables::generateKeys() {
-    uint32_t state = 12;
-    auto draw = [&state]() {
-        state = state * 214013u + 2531011u;
-        return (state >> 16) & 0x7FFFu;
-    };
     for (int row = 0; row < 120; ++row)
-        for (int col = 0; col < 14; ++col) {
-            uint32_t a = draw();
-            uint32_t b = draw();
-            uint32_t c = draw();
-            zobrist[row][col] = (a << 29) | (b << 15) | c;
-        }
+        for (int col = 0; col < 14; ++col) zobrist[row][col] = zobrist::KEYS[row][col];
 }
 
 void HashTables::clear() {

@@ -1,36 +1,22 @@
 // Move ordering: every generated move gets its score on insertion, and the
-// searches bring the best-scored later node to the head before taking it.
+// searches bring the best-scored later move to the head before taking it.
 #include <cstdlib>
-#include <utility>
 
 #include "board/move.h"
 #include "board/position.h"
 #include "search/searchstate.h"
 
-void MoveList::addScored(Move* m, int ply, const Position& position) {
+void MoveList::addScored(const Move& m, int ply, const Position& position) {
     const SearchState& ss = *theSearchState;
-    const int from = m->from, to = m->to;
+    const int from = m.from, to = m.to;
     int32_t s = ss.history[from][to];
     // Captures: most valuable victim first, cheapest attacker first.
     if ((position.whiteOccupancy | position.blackOccupancy) & squareMask[to])
-        s += 10 * std::abs(position.pieceValue[position.pieceAt(to)]) - std::abs(position.pieceValue[m->piece]);
+        s += 10 * std::abs(position.pieceValue[position.pieceAt(to)]) - std::abs(position.pieceValue[m.piece]);
     if (from == ss.killer1From[ply] && to == ss.killer1To[ply]) s += 1500;
     if (from == ss.killer2From[ply] && to == ss.killer2To[ply]) s += 1500;
     if (from == ss.killer3From[ply] && to == ss.killer3To[ply]) s += 1500;
     if (from == ss.hashMoveFrom && to == ss.hashMoveTo) s += 100000;
     if (from == ss.iidMoveFrom && to == ss.iidMoveTo) s += 1300;
-    head = new MoveNode{s, m, head};
-    ++count;
-}
-
-void MoveList::bestToFront() {
-    if (count < 2 || head == nullptr || head->next == nullptr) return;
-    int32_t best = 0;
-    for (MoveNode* n = head->next; n; n = n->next) {
-        if (n->score > best) {
-            best = n->score;
-            std::swap(n->score, head->score);
-            std::swap(n->move, head->move);
-        }
-    }
+    add(s, m);
 }

@@ -25,23 +25,19 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     // The killer and PV tables end at ply 31; check that before generating,
     // since scoring a move reads the killers of its ply.
     if (ply > MAX_PLY - 1) return standPat;
-    MoveList* list = pos.generateCaptures(ply);
-    if (list->isEmpty()) {
-        delete list;
-        return standPat;
-    }
+    MoveList list;
+    pos.generateCaptures(list, ply, Scoring::SCORED);
+    if (list.isEmpty()) return standPat;
 
     const uint8_t childSide = searchSide ? 0 : 1;
-    while (!list->isEmpty()) {
-        list->bestToFront();
-        Move* m = list->pop();
-        pos.makeMove(m);
+    while (!list.isEmpty()) {
+        list.bestToFront();
+        Move m = list.pop();
+        pos.makeMove(&m);
 
         // The mover's own king must not be left attacked.
-        const uint8_t mover = pos.sideToMove ? 0 : 1;
-        if (pos.isAttacked(mover, mover ? pos.whiteKingSquare : pos.blackKingSquare)) {
-            pos.unmakeMove(m);
-            delete m;
+        if (pos.leftInCheck()) {
+            pos.unmakeMove(&m);
             continue;
         }
 
@@ -50,26 +46,15 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
             static_cast<int16_t>(-quiesce(static_cast<int16_t>(-beta), static_cast<int16_t>(-alpha), childSide));
         --ply;
         ++nodes;
-        pos.unmakeMove(m);
+        pos.unmakeMove(&m);
 
-        if (searchMustEnd()) {
-            delete m;
-            delete list;
-            return 0;
-        }
+        if (searchMustEnd()) return 0;
 
         if (v > alpha) {
             alpha = v;
-            storePvMove(*m);
-            delete m;
-            if (v >= beta) {
-                delete list;
-                return beta;
-            }
-        } else {
-            delete m;
+            storePvMove(m);
+            if (v >= beta) return beta;
         }
     }
-    delete list;
     return alpha;
 }

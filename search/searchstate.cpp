@@ -73,13 +73,12 @@ void SearchState::prepareToMove(const Position& game) {
 
 bool SearchState::takeBack(Position& game) {
     if (gameMoves->isEmpty()) return false;
-    Move* m = gameMoves->pop();
-    game.unmakeMove(m);
+    Move m = gameMoves->pop();
+    game.unmakeMove(&m);
     if (repCount > 0) {
         --repCount;
         repKeys[repCount] = 0;
     }
-    delete m;
     mateBoundHigh = 20000;
     mateBoundLow = -20000;
     return true;
@@ -95,8 +94,9 @@ void SearchState::pushRepKey(uint32_t key) {
     repKeys[repCount++] = key;
 }
 
-void SearchState::playUserMove(Move* m, Position& game) {
-    game.makeMove(m);
+void SearchState::playUserMove(const Move& move, Position& game) {
+    Move m = move;
+    game.makeMove(&m);
     pushRepKey(game.hashKey);
     gameMoves->push(m);
 }

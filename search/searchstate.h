@@ -58,7 +58,7 @@ public:
     // Game history. pushRepKey appends a game position's key; when the list
     // nears its end the oldest keys give way, keeping room for a search line.
     void pushRepKey(uint32_t key);
-    void playUserMove(Move* m, Position& game);
+    void playUserMove(const Move& m, Position& game);
     bool checkGameOver(MoveList* legal, Position& game);
     void playEngineMove(int16_t score, const Move& best, Position& game);
     void loadPosition(const char* fileName, Position& game);

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+#include "board/rays.h"
+#include "board/zobrist.h"
 #include "fen_util.h"
 
 namespace {
@@ -56,11 +58,6 @@ TEST_F(BoardTest, FirstBitTakesTheHighestQuarterFirst) {
 }
 
 TEST_F(BoardTest, LookupTables) {
-    EXPECT_EQ(pos.lowestBit[1], 1);
-    EXPECT_EQ(pos.lowestBit[2], 2);
-    EXPECT_EQ(pos.lowestBit[3], 1);
-    EXPECT_EQ(pos.lowestBit[0x8000], 16);
-    EXPECT_EQ(pos.lowestBit[0], 0);
     EXPECT_EQ(pos.distance[1][64], 7);
     EXPECT_EQ(pos.distance[28][37], 1);
     for (int s = 1; s <= 64; ++s) EXPECT_EQ(pos.distance[s][s], 0);
@@ -94,8 +91,8 @@ TEST_F(BoardTest, ClearBoardKeepsCountsUntilRecomputed) {
 }
 
 TEST_F(BoardTest, KeyTableIsFixedAndStartKeysAreXorOfMen) {
-    const auto& z = theHashTables->zobrist;
-    // The generator is a fixed LCG seeded with 12: a second table matches.
+    const auto& z = zobrist::KEYS;
+    // The hash tables hold the board's keys.
     HashTables second(16383);
     for (int r = 0; r < 120; ++r)
         for (int c = 0; c < 14; ++c) ASSERT_EQ(second.zobrist[r][c], z[r][c]);
@@ -115,8 +112,11 @@ TEST_F(BoardTest, KeyTableIsFixedAndStartKeysAreXorOfMen) {
         state = state * 214013u + 2531011u;
         return (state >> 16) & 0x7FFFu;
     };
-    uint32_t a = draw(), b = draw(), c = draw();
-    EXPECT_EQ(z[0][0], (a << 29) | (b << 15) | c);
+    for (int r = 0; r < 120; ++r)
+        for (int col = 0; col < 14; ++col) {
+            const uint32_t a = draw(), b = draw(), c = draw();
+            ASSERT_EQ(z[r][col], (a << 29) | (b << 15) | c) << r << " " << col;
+        }
 }
 
 TEST_F(BoardTest, KeysIgnoreSideCastlingAndEnPassant) {

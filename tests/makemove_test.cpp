@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "board/move.h"
+#include "board/zobrist.h"
 #include "fen_util.h"
 #include "position_compare.h"
 
@@ -22,23 +23,23 @@ const char* const kFens[] = {
 // Every legal move, and every legal reply to it, is made and taken back;
 // after each make the incremental state must equal a full recomputation.
 void checkTree(Position& pos, int depth) {
-    MoveList* list = pos.legalMoves(0);
-    for (MoveNode* n = list->head; n; n = n->next) {
+    MoveList list = pos.legalMoves();
+    for (int k = 0; k < list.size(); ++k) {
+        Move m = list.at(k);
         const Position before = pos;
-        pos.makeMove(n->move);
+        pos.makeMove(&m);
         Position recomputed = pos;
         recomputed.recomputeDerivedState();
         recomputed.computeHashKeys();
         expectSamePosition(pos, recomputed);
         if (depth > 1) checkTree(pos, depth - 1);
-        pos.unmakeMove(n->move);
+        pos.unmakeMove(&m);
         expectSamePosition(pos, before);
         if (::testing::Test::HasFailure()) {
-            ADD_FAILURE() << "after " << n->move->toText();
+            ADD_FAILURE() << "after " << m.toText();
             break;
         }
     }
-    delete list;
 }
 }  // namespace
 
@@ -55,7 +56,7 @@ TEST(MakeMoveTest, PawnDoubleStepAndKnightMove) {
     ensureEngineObjects();
     Position pos;
     pos.computeHashKeys();
-    const auto& z = theHashTables->zobrist;
+    const auto& z = zobrist::KEYS;
     const uint32_t key = pos.hashKey, pawnKey = pos.pawnHashKey;
     Move e4(13, 29, 0, 0, WPAWN);
     pos.makeMove(&e4);
@@ -76,7 +77,7 @@ TEST(MakeMoveTest, PawnDoubleStepAndKnightMove) {
 TEST(MakeMoveTest, CastlingMovesTheRookAndEndsRights) {
     Position pos;
     setFromFen(pos, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    const auto& z = theHashTables->zobrist;
+    const auto& z = zobrist::KEYS;
     const uint32_t key = pos.hashKey;
     Move oo(5, 7, 0, 0, WKING);
     pos.makeMove(&oo);
@@ -204,24 +205,27 @@ TEST(MoveTest, TextAndListOwnership) {
     EXPECT_EQ(fresh.captured, 0);
 
     MoveList list;
-    EXPECT_EQ(list.pop(), nullptr);
-    EXPECT_EQ(list.size(), 0);
-    Move* m1 = new Move(1, 2, 0, 0, 3);
-    Move* m2 = new Move(2, 3, 0, 0, 3);
-    Move* m3 = new Move(3, 4, 0, 0, 3);
-    list.push(m1);
-    list.push(m2);
-    list.push(m3);
-    EXPECT_EQ(list.size(), 3);
-    std::unique_ptr<Move> third(list.pop()), second(list.pop());
-    EXPECT_EQ(third.get(), m3);
-    EXPECT_EQ(second.get(), m2);
-    std::unique_ptr<Move> kept(list.pop());
-    EXPECT_EQ(kept.get(), m1);
     EXPECT_TRUE(list.isEmpty());
-    {
-        MoveList owning;
-        owning.push(new Move(5, 6, 0, 0, 1));  // deleted with the list
-    }
-    EXPECT_EQ(kept->toText(), "a1b1");
+    EXPECT_EQ(list.size(), 0);
+    list.push(Move(1, 2, 0, 0, 3));
+    list.push(Move(2, 3, 0, 0, 3));
+    list.push(Move(3, 4, 0, 0, 3));
+    EXPECT_EQ(list.size(), 3);
+    EXPECT_EQ(list.pop().from, 3);
+    EXPECT_EQ(list.pop().from, 2);
+    EXPECT_EQ(list.pop().toText(), "a1b1");
+    EXPECT_TRUE(list.isEmpty());
+
+    // A list longer than its inline storage (a long game's record) keeps
+    // every move, also when it is handed on.
+    for (int i = 0; i < 1000; ++i) list.push(Move(1 + i % 64, 1 + (i + 1) % 64, 0, 0, 3));
+    MoveList moved = std::move(list);
+    EXPECT_TRUE(list.isEmpty());
+    ASSERT_EQ(moved.size(), 1000);
+    for (int i = 999; i >= 0; --i) ASSERT_EQ(moved.pop().from, 1 + i % 64);
+    MoveList small;
+    small.push(Move(12, 28, 0, 0, 6));
+    moved = std::move(small);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.pop().toText(), "d2d4");
 }

@@ -9,17 +9,29 @@
 #include "fen_util.h"
 
 namespace {
-std::vector<std::string> texts(MoveList* list) {
+// The moves from the head on, in the order pop would take them.
+std::vector<std::string> texts(const MoveList& list) {
     std::vector<std::string> out;
-    for (MoveNode* n = list->head; n; n = n->next) out.push_back(n->move->toText());
-    delete list;
+    for (int k = 0; k < list.size(); ++k) out.push_back(list.at(k).toText());
     return out;
 }
 
 // The lists hold moves last generated first; this gives generation order.
-std::vector<std::string> generated(MoveList* list) {
+std::vector<std::string> generated(const MoveList& list) {
     auto v = texts(list);
     return {v.rbegin(), v.rend()};
+}
+
+MoveList captures(const Position& p, Scoring scoring = Scoring::UNSCORED) {
+    MoveList list;
+    p.generateCaptures(list, 0, scoring);
+    return list;
+}
+
+MoveList quietMoves(const Position& p) {
+    MoveList list;
+    p.generateNonCaptures(list, 0, Scoring::UNSCORED);
+    return list;
 }
 
 Position at(const char* fen) {
@@ -33,42 +45,46 @@ TEST(MoveGenTest, StartingPositionOrder) {
     ensureEngineObjects();
     Position pos;
     pos.computeHashKeys();
-    EXPECT_TRUE(texts(pos.generateCaptures(0)).empty());
+    EXPECT_TRUE(texts(captures(pos)).empty());
     const std::vector<std::string> expected = {"b1a3", "b1c3", "g1f3", "g1h3", "a2a3", "a2a4", "b2b3",
                                                "b2b4", "c2c3", "c2c4", "d2d3", "d2d4", "e2e3", "e2e4",
                                                "f2f3", "f2f4", "g2g3", "g2g4", "h2h3", "h2h4"};
-    EXPECT_EQ(generated(pos.generateNonCaptures(0)), expected);
+    EXPECT_EQ(generated(quietMoves(pos)), expected);
     // The legal list keeps generation order: first b1a3, last h2h4.
-    EXPECT_EQ(texts(pos.legalMoves(0)), expected);
+    EXPECT_EQ(texts(pos.legalMoves()), expected);
+    // Scoring changes no order.
+    MoveList scored;
+    pos.generateNonCaptures(scored, 0, Scoring::SCORED);
+    EXPECT_EQ(generated(scored), expected);
 }
 
 TEST(MoveGenTest, PromotionsEnPassantAndSliderCaptures) {
     Position p = at("nrn1k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(generated(p.generateCaptures(0)),
+    EXPECT_EQ(generated(captures(p)),
               (std::vector<std::string>{"b7c8q", "b7c8r", "b7c8n", "b7c8b", "b7a8q", "b7a8r", "b7a8n", "b7a8b"}));
     p = at("r1n1k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    auto quiet = generated(p.generateNonCaptures(0));
+    auto quiet = generated(quietMoves(p));
     EXPECT_EQ(std::vector<std::string>(quiet.end() - 4, quiet.end()),
               (std::vector<std::string>{"b7b8q", "b7b8r", "b7b8n", "b7b8b"}));
 
     p = at("4k3/8/8/3PpP2/8/8/8/4K3 w - e6 0 1");
     ASSERT_EQ(p.epSquare, 37);
-    MoveList* caps = p.generateCaptures(0);
+    const MoveList caps = captures(p);
     std::vector<int> eps;
-    for (MoveNode* n = caps->head; n; n = n->next) eps.push_back(n->move->epCapture);
+    for (int k = 0; k < caps.size(); ++k) eps.push_back(caps.at(k).epCapture);
     EXPECT_EQ(eps, (std::vector<int>{37, 37}));
     EXPECT_EQ(generated(caps), (std::vector<std::string>{"f5e6", "d5e6"}));
 
     // A queen's straight captures come before its diagonal ones.
     p = at("4k3/3p2p1/8/8/3Q4/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(generated(p.generateCaptures(0)), (std::vector<std::string>{"d4d7", "d4g7"}));
+    EXPECT_EQ(generated(captures(p)), (std::vector<std::string>{"d4d7", "d4g7"}));
 
     // A rook stops before its own pawn and takes nothing beyond it.
     p = at("4k3/p7/8/8/8/P7/8/R3K3 w - - 0 1");
-    auto rook = generated(p.generateNonCaptures(0));
+    auto rook = generated(quietMoves(p));
     EXPECT_EQ(std::count(rook.begin(), rook.end(), "a1a2"), 1);
     EXPECT_EQ(std::count(rook.begin(), rook.end(), "a1a4"), 0);
-    EXPECT_TRUE(texts(p.generateCaptures(0)).empty());
+    EXPECT_TRUE(texts(captures(p)).empty());
 }
 
 TEST(MoveGenTest, CastlingConditions) {
@@ -92,7 +108,7 @@ TEST(MoveGenTest, CastlingConditions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
         Position p = at(c.fen);
-        auto moves = texts(p.generateNonCaptures(0));
+        auto moves = texts(quietMoves(p));
         const bool white = p.sideToMove == 1;
         auto has = [&](const char* m) { return std::count(moves.begin(), moves.end(), m) > 0; };
         EXPECT_EQ(has(white ? "e1g1" : "e8g8"), c.shortOk);
@@ -137,19 +153,19 @@ TEST(OrderingTest, ScoresOnInsertion) {
     SearchState& ss = *theSearchState;
     Position p = at("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
     MoveList list;
-    list.addScored(new Move(28, 36, 0, 0, WPAWN), 3, p);  // exd5
-    EXPECT_EQ(list.head->score, 10 * 900 - 100);
+    list.addScored(Move(28, 36, 0, 0, WPAWN), 3, p);  // exd5
+    EXPECT_EQ(list.scoreAt(0), 10 * 900 - 100);
     ss.killer1From[3] = 5;
     ss.killer1To[3] = 6;
     ss.history[5][6] = 7;
-    list.addScored(new Move(5, 6, 0, 0, WKING), 3, p);
-    EXPECT_EQ(list.head->score, 1500 + 7);
+    list.addScored(Move(5, 6, 0, 0, WKING), 3, p);
+    EXPECT_EQ(list.scoreAt(0), 1500 + 7);
     ss.hashMoveFrom = 5;
     ss.hashMoveTo = 4;
     ss.iidMoveFrom = 5;
     ss.iidMoveTo = 4;
-    list.addScored(new Move(5, 4, 0, 0, WKING), 3, p);
-    EXPECT_EQ(list.head->score, 100000 + 1300);
+    list.addScored(Move(5, 4, 0, 0, WKING), 3, p);
+    EXPECT_EQ(list.scoreAt(0), 100000 + 1300);
     ss.killer1From[3] = ss.killer1To[3] = 0;
     ss.history[5][6] = 0;
     ss.hashMoveFrom = ss.hashMoveTo = ss.iidMoveFrom = ss.iidMoveTo = 0;
@@ -158,15 +174,15 @@ TEST(OrderingTest, ScoresOnInsertion) {
 TEST(OrderingTest, BestToFrontRules) {
     auto build = [](std::vector<int> scores) {
         auto list = std::make_unique<MoveList>();
-        for (auto it = scores.rbegin(); it != scores.rend(); ++it) {
-            list->push(new Move(1 + static_cast<int>(list->size()), 2, 0, 0, 1));
-            list->head->score = *it;
-        }
+        for (auto it = scores.rbegin(); it != scores.rend(); ++it)
+            list->add(*it, Move(1 + static_cast<int>(list->size()), 2, 0, 0, 1));
         return list;
     };
+    // Scores from the head, each with the move it came with (the move's
+    // from-square tells where it stood).
     auto scores = [](const MoveList& l) {
         std::vector<int> v;
-        for (MoveNode* n = l.head; n; n = n->next) v.push_back(n->score);
+        for (int k = 0; k < l.size(); ++k) v.push_back(l.scoreAt(k));
         return v;
     };
     struct Case {
@@ -183,26 +199,47 @@ TEST(OrderingTest, BestToFrontRules) {
         auto list = build(c.in);
         list->bestToFront();
         EXPECT_EQ(scores(*list), c.out);
+        // Each score moved with its own move.
+        for (int k = 0; k < list->size(); ++k) {
+            const int at = static_cast<int>(c.in.size()) - list->at(k).from;
+            EXPECT_EQ(c.in[at], c.out[k]);
+        }
     }
+    // The same in a list longer than its inline storage: entry i (from the
+    // head) holds the move (i % 64 + 1, i / 64 + 1) and score 1, except that
+    // the head scores 0 and entry 250 scores 9.
+    MoveList list;
+    for (int i = 299; i >= 0; --i) list.add(i == 0 ? 0 : i == 250 ? 9 : 1, Move(i % 64 + 1, i / 64 + 1, 0, 0, 1));
+    list.bestToFront();
+    // Entry 1 took the head's place first, then entry 250 came to the head.
+    const int expectedOrigin[] = {250, 0, 1};
+    const int at[] = {0, 1, 250};
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(list.at(at[j]).from, expectedOrigin[j] % 64 + 1);
+        EXPECT_EQ(list.at(at[j]).to, expectedOrigin[j] / 64 + 1);
+    }
+    EXPECT_EQ(list.scoreAt(0), 9);
+    EXPECT_EQ(list.scoreAt(1), 0);
+    EXPECT_EQ(list.scoreAt(250), 1);
 }
 
 TEST(LegalMovesTest, PinsMatesAndEnPassantExposure) {
     Position mate = at("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
-    EXPECT_TRUE(texts(mate.legalMoves(0)).empty());
+    EXPECT_TRUE(texts(mate.legalMoves()).empty());
     EXPECT_TRUE(mate.isAttacked(0, mate.blackKingSquare));
     Position stalemate = at("7k/5Q2/8/8/8/8/8/6K1 b - - 0 1");
-    EXPECT_TRUE(texts(stalemate.legalMoves(0)).empty());
+    EXPECT_TRUE(texts(stalemate.legalMoves()).empty());
     EXPECT_FALSE(stalemate.isAttacked(0, stalemate.blackKingSquare));
 
     // The pinned knight cannot move; the king cannot step back along the check.
-    auto pinned = texts(at("4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1").legalMoves(0));
+    auto pinned = texts(at("4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1").legalMoves());
     for (const auto& m : pinned) EXPECT_NE(m.substr(0, 2), "e2");
-    auto checked = texts(at("4k3/8/8/8/4r3/8/8/4K3 w - - 0 1").legalMoves(0));
+    auto checked = texts(at("4k3/8/8/8/4r3/8/8/4K3 w - - 0 1").legalMoves());
     EXPECT_EQ(std::count(checked.begin(), checked.end(), "e1e2"), 0);
     EXPECT_EQ(std::count(checked.begin(), checked.end(), "e1d1"), 1);
 
     // Taking en passant would open the rank to the rook.
-    auto ep = texts(at("8/8/8/K2pP2r/8/8/8/7k w - d6 0 1").legalMoves(0));
+    auto ep = texts(at("8/8/8/K2pP2r/8/8/8/7k w - d6 0 1").legalMoves());
     EXPECT_EQ(std::count(ep.begin(), ep.end(), "e5d6"), 0);
 }
 
@@ -212,11 +249,10 @@ TEST(LegalMovesTest, PlayUserMoveRecordsTheGame) {
     Position pos;
     pos.computeHashKeys();
     const int before = ss.repCount;
-    Move* m = new Move(13, 29, 0, 0, WPAWN);
-    ss.playUserMove(m, pos);
+    ss.playUserMove(Move(13, 29, 0, 0, WPAWN), pos);
     EXPECT_EQ(ss.repCount, before + 1);
     EXPECT_EQ(ss.repKeys[ss.repCount - 1], pos.hashKey);
-    EXPECT_EQ(ss.gameMoves->head->move, m);
+    EXPECT_EQ(ss.gameMoves->at(0).toText(), "e2e4");
     EXPECT_TRUE(ss.takeBack(pos));
     EXPECT_EQ(ss.repCount, before);
     EXPECT_EQ(pos.pieceAt(13), WPAWN);
@@ -224,11 +260,21 @@ TEST(LegalMovesTest, PlayUserMoveRecordsTheGame) {
 }
 
 TEST(LegalMovesTest, EscapesListing) {
+    // The block squares as a grid, rank 8 first, then the moves in listing order.
     auto run = [](const char* fen) {
         Position p = at(fen);
-        ::testing::internal::CaptureStdout();
-        delete p.listEscapes(0);
-        return ::testing::internal::GetCapturedStdout();
+        const Position before = p;
+        const auto escapes = p.listEscapes();
+        EXPECT_EQ(p.whiteKing, before.whiteKing);
+        EXPECT_EQ(p.whiteOccupancy, before.whiteOccupancy);
+        std::string out;
+        if (!escapes) return out;
+        for (int r = 8; r >= 1; --r) {
+            for (int f = 1; f <= 8; ++f) out += (escapes->block & squareMask[makeSquare(f, r)]) ? '1' : '0';
+            out += '\n';
+        }
+        for (const Move& m : escapes->moves) out += m.toText() + "\n";
+        return out;
     };
     EXPECT_EQ(run("4r1k1/8/8/8/8/8/8/4K3 w - - 0 1"),
               "00000000\n00001000\n00001000\n00001000\n00001000\n00001000\n00001000\n00000000\n"

@@ -58,7 +58,7 @@ TEST_P(MoveInputTest, PlaysTheMoveOrRefusesIt) {
     if (c.played) {
         EXPECT_EQ(out, "");
         ASSERT_EQ(state().gameMoves->size(), 1);
-        EXPECT_EQ(state().gameMoves->head->move->toText(), c.played);
+        EXPECT_EQ(state().gameMoves->at(0).toText(), c.played);
         EXPECT_EQ(state().repCount, 1);
         EXPECT_EQ(state().repKeys[0], position().hashKey);
     } else {

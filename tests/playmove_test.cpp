@@ -87,13 +87,11 @@ TEST_F(PlayEngineMoveTest, RecordsTheMoveAndTheNewKey) {
     ASSERT_EQ(ss().repCount, 1);
     EXPECT_EQ(ss().repKeys[0], game.hashKey);
     ASSERT_FALSE(ss().gameMoves->isEmpty());
-    EXPECT_EQ(ss().gameMoves->head->move->toText(), "e2e4");
+    EXPECT_EQ(ss().gameMoves->at(0).toText(), "e2e4");
 }
 
 TEST_F(PlayEngineMoveTest, WithoutAMoveOfThisPositionTheFirstLegalMoveIsPlayed) {
-    MoveList* legal = game.legalMoves(0);
-    const std::string first = legal->head->move->toText();
-    delete legal;
+    const std::string first = game.legalMoves().at(0).toText();
     const Move none;
     const Move stale{52, 36, 0, 0, BPAWN};  // e7e5: not a move of this position
     for (const Move* best : {&none, &stale}) {

@@ -43,9 +43,9 @@ class ResultTest : public FrontFixture, public ::testing::WithParamInterface<Res
 TEST_P(ResultTest, AnnouncesTheResult) {
     const ResultCase& c = GetParam();
     setFen(c.fen);
-    std::unique_ptr<MoveList> legal(position().legalMoves(0));
+    MoveList legal = position().legalMoves();
     bool over = false;
-    const std::string out = captured([&] { over = state().checkGameOver(legal.get(), position()); });
+    const std::string out = captured([&] { over = state().checkGameOver(&legal, position()); });
     EXPECT_EQ(out, c.announced);
     EXPECT_EQ(over, *c.announced != '\0');
 }
@@ -53,9 +53,9 @@ TEST_P(ResultTest, AnnouncesTheResult) {
 TEST_P(ResultTest, NothingDuringAnEpdTest) {
     setFen(GetParam().fen);
     state().epdTestRunning = 1;
-    std::unique_ptr<MoveList> legal(position().legalMoves(0));
+    MoveList legal = position().legalMoves();
     bool over = true;
-    const std::string out = captured([&] { over = state().checkGameOver(legal.get(), position()); });
+    const std::string out = captured([&] { over = state().checkGameOver(&legal, position()); });
     EXPECT_EQ(out, "");
     EXPECT_FALSE(over);
 }
@@ -71,8 +71,8 @@ protected:
         std::string out;
         for (std::size_t i = 0; i < moves.size(); i += 5) {
             game->enterUserMove(moves.substr(i, 4));
-            std::unique_ptr<MoveList> legal(position().legalMoves(0));
-            out += captured([&] { state().checkGameOver(legal.get(), position()); });
+            MoveList legal = position().legalMoves();
+            out += captured([&] { state().checkGameOver(&legal, position()); });
         }
         return out;
     }
@@ -91,11 +91,11 @@ TEST_F(RepetitionTest, LooksBackHalfmoveClockPlusTwoKeys) {
     const uint32_t keys[] = {key, key, 11, 12, key};
     std::copy(std::begin(keys), std::end(keys), state().repKeys);
     state().repCount = 5;
-    std::unique_ptr<MoveList> legal(position().legalMoves(0));
+    MoveList legal = position().legalMoves();
     position().halfmoveClock = 1;  // keys 3, 2 and 1 are looked at
-    EXPECT_EQ(captured([&] { state().checkGameOver(legal.get(), position()); }), "");
+    EXPECT_EQ(captured([&] { state().checkGameOver(&legal, position()); }), "");
     position().halfmoveClock = 2;  // and key 0
-    EXPECT_EQ(captured([&] { state().checkGameOver(legal.get(), position()); }),
+    EXPECT_EQ(captured([&] { state().checkGameOver(&legal, position()); }),
               "1/2-1/2 {Draw by repetition}\ntellics draw\n");
 }
 

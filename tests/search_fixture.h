@@ -42,7 +42,7 @@ protected:
         s.depth = 0;
         s.timeLimit = 10000000;
         s.startTime = ClockReading::now();
-        while (!s.gameMoves->isEmpty()) delete s.gameMoves->pop();
+        s.gameMoves->clear();
     }
 
     static SearchState& ss() { return *theSearchState; }

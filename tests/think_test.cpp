@@ -134,7 +134,7 @@ TEST_F(ThinkTest, TimeForMove) {
         ss().baseTime = c.base;
         ss().analyze = c.analyze;
         ss().engineSide = c.engineToMove ? pos.sideToMove : !pos.sideToMove;
-        for (int i = 0; i < c.gameMoves; ++i) ss().gameMoves->push(new Move(13, 29, 0, 0, WPAWN));
+        for (int i = 0; i < c.gameMoves; ++i) ss().gameMoves->push(Move(13, 29, 0, 0, WPAWN));
         ss().depth = 9;
         EXPECT_EQ(ss().timeForMove(), c.expected)
             << "mode " << c.mode << " clock " << c.clock << " moves " << c.gameMoves;

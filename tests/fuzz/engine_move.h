@@ -45,10 +45,12 @@ inline Move searchedMove(Position& pos, int depth) {
     // for the third time, the fifty-move rule); the play loop then plays the
     // first legal move. A move the search does give must be legal.
     if (best.isEmpty()) return best;
-    std::unique_ptr<MoveList> legal(pos.legalMoves(0));
+    const MoveList legal = pos.legalMoves();
     bool found = false;
-    for (MoveNode* n = legal->head; n && !found; n = n->next)
-        found = n->move->from == best.from && n->move->to == best.to && n->move->promotion == best.promotion;
+    for (int k = 0; k < legal.size() && !found; ++k) {
+        const Move& m = legal.at(k);
+        found = m.from == best.from && m.to == best.to && m.promotion == best.promotion;
+    }
     check(found, "the searched move is legal");
     return best;
 }

@@ -93,20 +93,20 @@ void examine(Position& pos) {
     }
     const fuzz::BoardState before(pos);
 
-    std::unique_ptr<MoveList> legal(pos.legalMoves(0));
+    MoveList legal = pos.legalMoves();
     fuzz::check(fuzz::BoardState(pos) == before, "legalMoves leaves the position as it was");
     int count = 0;
-    for (MoveNode* n = legal->head; n; n = n->next) {
-        Move* m = n->move;
-        const std::string text = m->toText();
+    for (int k = 0; k < legal.size(); ++k) {
+        Move m = legal.at(k);
+        const std::string text = m.toText();
         fuzz::check(text.size() == 4 || text.size() == 5, "a legal move has a coordinate text");
-        pos.makeMove(m);
+        pos.makeMove(&m);
         fuzz::checkBookkeeping(pos);
-        pos.unmakeMove(m);
+        pos.unmakeMove(&m);
         fuzz::check(fuzz::BoardState(pos) == before, "unmakeMove restores the position");
         ++count;
     }
-    fuzz::check(count == legal->size(), "the list counts its moves");
+    fuzz::check(count == legal.size(), "the list counts its moves");
     fuzz::check(perft(pos, 1) == static_cast<uint64_t>(count), "perft 1 counts the legal moves");
     const fuzz::ReferenceBoard reference(pos);
     fuzz::check(reference.perft(1) == static_cast<uint64_t>(count), "the legal moves match the reference");
@@ -121,17 +121,16 @@ void examine(Position& pos) {
     const int16_t fresh = pos.evaluateForDisplay();
     fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the evaluation agrees with the fresh one");
     fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the cached evaluation agrees with the fresh one");
-    delete pos.listEscapes(0);
+    pos.listEscapes();
     fuzz::check(fuzz::BoardState(pos) == before, "listEscapes leaves the position as it was");
-    theSearchState->checkGameOver(legal.get(), pos);
+    theSearchState->checkGameOver(&legal, pos);
 }
 
 int searchesLeft = 0;
 
 void search(Position& pos) {
     if (!isPlayablePosition(pos, nullptr)) return;
-    std::unique_ptr<MoveList> legal(pos.legalMoves(0));
-    if (legal->isEmpty()) return;
+    if (pos.legalMoves().isEmpty()) return;
     fuzz::searchedMove(pos, SEARCH_DEPTH);
     --searchesLeft;
 }

@@ -134,19 +134,19 @@ void checkGame(Game& game, bool goTyped) {
     fuzz::check(s.thinkRequest == 0, "no search was requested");
     fuzz::checkBookkeeping(pos);
     if (isPlayablePosition(pos, nullptr)) {
-        std::unique_ptr<MoveList> legal(pos.legalMoves(0));
+        MoveList legal = pos.legalMoves();
         const fuzz::ReferenceBoard reference(pos);
-        fuzz::check(reference.perft(1) == static_cast<uint64_t>(legal->size()), "the legal moves match the reference");
+        fuzz::check(reference.perft(1) == static_cast<uint64_t>(legal.size()), "the legal moves match the reference");
         fuzz::check(perft(pos, 2) == reference.perft(2), "perft 2 matches the reference");
-        if (goTyped && !legal->isEmpty()) {
+        if (goTyped && !legal.isEmpty()) {
             const Move best = fuzz::searchedMove(pos, SEARCH_DEPTH);
             const int16_t played = s.gameMoves->size();
             s.playEngineMove(best.score, best, pos);
             fuzz::check(s.gameMoves->size() == played + 1, "the engine plays the move it found");
             fuzz::checkBookkeeping(pos);
-            legal.reset(pos.legalMoves(0));
+            legal = pos.legalMoves();
         }
-        s.checkGameOver(legal.get(), pos);
+        s.checkGameOver(&legal, pos);
     }
     for (int16_t left = s.gameMoves->size(); left > 0; --left) {
         fuzz::check(s.takeBack(pos), "a recorded move can be taken back");
