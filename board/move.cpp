@@ -36,31 +36,41 @@ std::string Move::toText() const {
 
 void MoveList::grow() {
     const int larger = capacity * 2;
-    std::unique_ptr<Entry[]> bigger(new Entry[larger]);
-    std::copy(items, items + count, bigger.get());
-    heap = std::move(bigger);
-    items = heap.get();
+    std::unique_ptr<int32_t[]> moreScores(new int32_t[larger]);
+    std::unique_ptr<Move[]> moreMoves(new Move[larger]);
+    std::copy(scores, scores + count, moreScores.get());
+    std::copy(moves, moves + count, moreMoves.get());
+    heapScores = std::move(moreScores);
+    heapMoves = std::move(moreMoves);
+    scores = heapScores.get();
+    moves = heapMoves.get();
     capacity = larger;
 }
 
 void MoveList::takeFrom(MoveList& other) noexcept {
     count = other.count;
-    if (other.heap) {
-        heap = std::move(other.heap);
-        items = heap.get();
+    if (other.heapMoves) {
+        heapScores = std::move(other.heapScores);
+        heapMoves = std::move(other.heapMoves);
+        scores = heapScores.get();
+        moves = heapMoves.get();
         capacity = other.capacity;
     } else {
-        heap.reset();
-        items = local;
+        heapScores.reset();
+        heapMoves.reset();
+        scores = localScores;
+        moves = localMoves;
         capacity = INLINE_MOVES;
-        std::copy(other.local, other.local + count, local);
+        std::copy(other.localScores, other.localScores + count, localScores);
+        std::copy(other.localMoves, other.localMoves + count, localMoves);
     }
-    other.items = other.local;
+    other.scores = other.localScores;
+    other.moves = other.localMoves;
     other.count = 0;
     other.capacity = INLINE_MOVES;
 }
 
-MoveList::MoveList(MoveList&& other) noexcept : items(local) { takeFrom(other); }
+MoveList::MoveList(MoveList&& other) noexcept : scores(localScores), moves(localMoves) { takeFrom(other); }
 
 MoveList& MoveList::operator=(MoveList&& other) noexcept {
     if (this != &other) takeFrom(other);

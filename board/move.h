@@ -66,7 +66,7 @@ enum class Scoring { UNSCORED, SCORED };
 
 class MoveList {
 public:
-    MoveList() : items(local) {}
+    MoveList() : scores(localScores), moves(localMoves) {}
     MoveList(MoveList&& other) noexcept;
     MoveList& operator=(MoveList&& other) noexcept;
     MoveList(const MoveList&) = delete;
@@ -76,52 +76,70 @@ public:
     void push(const Move& m) { add(0, m); }
     void add(int32_t score, const Move& m) {
         if (count == capacity) grow();
-        ::new (static_cast<void*>(items + count++)) Entry{score, m};
+        scores[count] = score;
+        ::new (static_cast<void*>(moves + count)) Move(m);
+        ++count;
     }
-    // Takes the head; the list must not be empty.
-    Move pop() { return items[--count].move; }
+    // Takes the head; the list must not be empty. The move taken stays in
+    // place, readable and writable (makeMove writes its undo information
+    // into it), until the next move is added to the list.
+    Move& pop() { return moves[--count]; }
     int16_t size() const { return static_cast<int16_t>(count); }
     bool isEmpty() const { return count < 1; }
     void clear() { count = 0; }
 
     // The k-th move from the head (k = 0 is the one pop takes next), and its score.
-    const Move& at(int k) const { return items[count - 1 - k].move; }
-    int32_t scoreAt(int k) const { return items[count - 1 - k].score; }
+    const Move& at(int k) const { return moves[count - 1 - k]; }
+    int32_t scoreAt(int k) const { return scores[count - 1 - k]; }
 
-    // Move ordering: insert with its ordering score; bring the best to the front.
+    // Move ordering: insert with its ordering score, or score the moves
+    // from the k-th added on (k = 0 is the first added) as addScored would
+    // have scored them; bring the best to the front.
     void addScored(const Move& m, int ply, const Position& position);
+    void scoreFrom(int k, int ply, const Position& position);
     // From the head's successor to the tail, every move scoring above the
     // best seen so far (which starts at 0, not at the head's score) changes
-    // places with the head.
+    // places with the head. The head's contents are carried along and
+    // written back once.
     void bestToFront() {
+        if (count < 2) return;
+        const int head = count - 1;
         int32_t best = 0;
-        Entry* head = items + count - 1;
-        for (Entry* e = head - 1; e >= items; --e) {
-            if (e->score > best) {
-                best = e->score;
-                const Entry t = *e;
-                *e = *head;
-                *head = t;
+        int32_t carriedScore = scores[head];
+        int carriedFrom = head;  // where the carried move now stands
+        Move carried = moves[head];
+        for (int i = head - 1; i >= 0; --i) {
+            if (scores[i] > best) {
+                best = scores[i];
+                const int32_t s = scores[i];
+                scores[i] = carriedScore;
+                carriedScore = s;
+                const Move m = moves[i];
+                moves[i] = carried;
+                carried = m;
+                carriedFrom = i;
             }
         }
+        if (carriedFrom == head) return;
+        scores[head] = carriedScore;
+        moves[head] = carried;
     }
 
 private:
-    struct Entry {
-        int32_t score;
-        Move move;
-    };
     static constexpr int INLINE_MOVES = 128;
 
     void grow();
     void takeFrom(MoveList& other) noexcept;
 
-    Entry* items;
+    int32_t* scores;
+    Move* moves;
     int count = 0;
     int capacity = INLINE_MOVES;
-    std::unique_ptr<Entry[]> heap;
+    std::unique_ptr<int32_t[]> heapScores;
+    std::unique_ptr<Move[]> heapMoves;
     // Left uninitialised: only the first count entries are ever read.
+    int32_t localScores[INLINE_MOVES];
     union {
-        Entry local[INLINE_MOVES];
+        Move localMoves[INLINE_MOVES];
     };
 };

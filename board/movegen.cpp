@@ -34,32 +34,27 @@ inline void emptyRun(int s, Bitboard occupied, Visit visit) {
 }
 }  // namespace
 
+// The search's lists are scored once generated: a move's score depends only
+// on the move, the position and the search's tables, none of which change
+// while the list is built.
 void Position::generateCaptures(MoveList& list, int ply, Scoring scoring) const {
-    if (scoring == Scoring::SCORED)
-        captures<true>(list, ply);
-    else
-        captures<false>(list, ply);
+    const int first = list.size();
+    captures(list);
+    if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
 }
 
 void Position::generateNonCaptures(MoveList& list, int ply, Scoring scoring) const {
-    if (scoring == Scoring::SCORED)
-        nonCaptures<true>(list, ply);
-    else
-        nonCaptures<false>(list, ply);
+    const int first = list.size();
+    nonCaptures(list);
+    if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
 }
 
-template <bool Scored>
-void Position::captures(MoveList& list, int ply) const {
+void Position::captures(MoveList& list) const {
     const bool white = sideToMove == 1;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard enemy = white ? blackOccupancy : whiteOccupancy;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
-    auto add = [&](int f, int t, int promo, int ep, int piece) {
-        if constexpr (Scored)
-            list.addScored(Move(f, t, promo, ep, piece), ply, *this);
-        else
-            list.push(Move(f, t, promo, ep, piece));
-    };
+    auto add = [&](int f, int t, int promo, int ep, int piece) { list.push(Move(f, t, promo, ep, piece)); };
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
         const int n = firstBit(b);
@@ -88,7 +83,11 @@ void Position::captures(MoveList& list, int ply) const {
             add(p, t, me.bishop, 0, me.pawn);
         }
     };
-    for (Bitboard b = white ? whitePawns : blackPawns; b;) {
+    // Only pawns with an enemy diagonally in front of them are visited.
+    constexpr Bitboard FILE_A = 0x0101010101010101ull, FILE_H = FILE_A << 7;
+    const Bitboard pawnsThatTake = white ? whitePawns & (((enemy >> 9) & ~FILE_H) | ((enemy >> 7) & ~FILE_A))
+                                         : blackPawns & (((enemy << 9) & ~FILE_A) | ((enemy << 7) & ~FILE_H));
+    for (Bitboard b = pawnsThatTake; b;) {
         const int p = firstBit(b);
         b &= clearMask[p];
         if (white) {
@@ -109,18 +108,21 @@ void Position::captures(MoveList& list, int ply) const {
     }
 
     // A slider takes the first man on each ray when it is an enemy.
-    auto capture = [&](int s, int t, int code) {
-        if (t && (enemy & squareMask[t])) add(s, t, 0, 0, code);
+    auto capture = [&](auto direction, int s, int code) {
+        constexpr int D = decltype(direction)::value;
+        if (!(rays::RAY[s][D] & enemy)) return;
+        const int t = rays::firstOccupied<D>(s, occupied);
+        if (enemy & squareMask[t]) add(s, t, 0, 0, code);
     };
     const Bitboard rooks = white ? whiteRooks : blackRooks;
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (rooks & squareMask[s]) ? me.rook : me.queen;
-        capture(s, rays::firstOccupied<EAST>(s, occupied), code);
-        capture(s, rays::firstOccupied<WEST>(s, occupied), code);
-        capture(s, rays::firstOccupied<NORTH>(s, occupied), code);
-        capture(s, rays::firstOccupied<SOUTH>(s, occupied), code);
+        capture(rays::Dir<EAST>{}, s, code);
+        capture(rays::Dir<WEST>{}, s, code);
+        capture(rays::Dir<NORTH>{}, s, code);
+        capture(rays::Dir<SOUTH>{}, s, code);
     }
 
     const Bitboard bishops = white ? whiteBishops : blackBishops;
@@ -128,25 +130,19 @@ void Position::captures(MoveList& list, int ply) const {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (bishops & squareMask[s]) ? me.bishop : me.queen;
-        capture(s, rays::firstOccupied<NORTH_EAST>(s, occupied), code);
-        capture(s, rays::firstOccupied<SOUTH_WEST>(s, occupied), code);
-        capture(s, rays::firstOccupied<NORTH_WEST>(s, occupied), code);
-        capture(s, rays::firstOccupied<SOUTH_EAST>(s, occupied), code);
+        capture(rays::Dir<NORTH_EAST>{}, s, code);
+        capture(rays::Dir<SOUTH_WEST>{}, s, code);
+        capture(rays::Dir<NORTH_WEST>{}, s, code);
+        capture(rays::Dir<SOUTH_EAST>{}, s, code);
     }
 }
 
-template <bool Scored>
-void Position::nonCaptures(MoveList& list, int ply) const {
+void Position::nonCaptures(MoveList& list) const {
     const bool white = sideToMove == 1;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     const Bitboard empty = ~occupied;
-    auto add = [&](int f, int t, int promo, int piece) {
-        if constexpr (Scored)
-            list.addScored(Move(f, t, promo, 0, piece), ply, *this);
-        else
-            list.push(Move(f, t, promo, 0, piece));
-    };
+    auto add = [&](int f, int t, int promo, int piece) { list.push(Move(f, t, promo, 0, piece)); };
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
         const int n = firstBit(b);

@@ -7,7 +7,7 @@ namespace {
 uint64_t countList(Position& pos, MoveList& list, int depth) {
     uint64_t n = 0;
     while (!list.isEmpty()) {
-        Move m = list.pop();
+        Move& m = list.pop();
         pos.makeMove(&m);
         if (!pos.leftInCheck()) n += depth <= 1 ? 1 : perft(pos, depth - 1);
         pos.unmakeMove(&m);

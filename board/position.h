@@ -192,10 +192,8 @@ public:
     int8_t whiteKingSquare, blackKingSquare;
 
 private:
-    template <bool Scored>
-    void captures(MoveList& list, int ply) const;
-    template <bool Scored>
-    void nonCaptures(MoveList& list, int ply) const;
+    void captures(MoveList& list) const;
+    void nonCaptures(MoveList& list) const;
 
     Bitboard* pieceBoard(int p) {
         switch (p) {

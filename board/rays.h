@@ -6,6 +6,7 @@
 
 #include <array>
 #include <bit>
+#include <type_traits>
 
 #include "board/types.h"
 
@@ -15,6 +16,10 @@ namespace rays {
 constexpr int STEP[8] = {1, -1, 8, -8, 9, -9, 7, -7};
 constexpr int FILE_STEP[8] = {1, -1, 0, 0, 1, -1, -1, 1};
 constexpr int RANK_STEP[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+
+// A direction as a type, for code written once for all eight.
+template <int D>
+using Dir = std::integral_constant<int, D>;
 
 // Directions whose squares have ever higher numbers: their nearest man is
 // the lowest bit of a ray, the others' the highest.

@@ -6,8 +6,8 @@
 #include "board/position.h"
 #include "search/searchstate.h"
 
-void MoveList::addScored(const Move& m, int ply, const Position& position) {
-    const SearchState& ss = *theSearchState;
+namespace {
+inline int32_t orderingScore(const SearchState& ss, const Move& m, int ply, const Position& position) {
     const int from = m.from, to = m.to;
     int32_t s = ss.history[from][to];
     // Captures: most valuable victim first, cheapest attacker first.
@@ -18,5 +18,15 @@ void MoveList::addScored(const Move& m, int ply, const Position& position) {
     if (from == ss.killer3From[ply] && to == ss.killer3To[ply]) s += 1500;
     if (from == ss.hashMoveFrom && to == ss.hashMoveTo) s += 100000;
     if (from == ss.iidMoveFrom && to == ss.iidMoveTo) s += 1300;
-    add(s, m);
+    return s;
+}
+}  // namespace
+
+void MoveList::addScored(const Move& m, int ply, const Position& position) {
+    add(orderingScore(*theSearchState, m, ply, position), m);
+}
+
+void MoveList::scoreFrom(int k, int ply, const Position& position) {
+    const SearchState& ss = *theSearchState;
+    for (int i = k; i < count; ++i) scores[i] = orderingScore(ss, moves[i], ply, position);
 }
