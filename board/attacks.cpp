@@ -20,7 +20,9 @@ inline Bitboard sliderBit(int s, Bitboard occupied, Bitboard sliders) {
 
 }  // namespace
 
-bool Position::isAttacked(uint8_t c, int s) const {
+bool Position::isAttacked(uint8_t c, int s) const { return isAttackedThrough(c, s, whiteOccupancy | blackOccupancy); }
+
+bool Position::isAttackedThrough(uint8_t c, int s, Bitboard occupied) const {
     const bool byWhite = c != 1;
     const Bitboard knights = byWhite ? whiteKnights : blackKnights;
     const Bitboard king = byWhite ? whiteKing : blackKing;
@@ -37,7 +39,6 @@ bool Position::isAttacked(uint8_t c, int s) const {
         if (fileOf[s] != 1 && (blackPawns & squareMask[s + 7])) return true;
         if (fileOf[s] != 8 && (blackPawns & squareMask[s + 9])) return true;
     }
-    const Bitboard occupied = whiteOccupancy | blackOccupancy;
     const Bitboard rq = byWhite ? (whiteRooks | whiteQueens) : (blackRooks | blackQueens);
     if (rq && (sliderOnRay<EAST>(s, occupied, rq) || sliderOnRay<WEST>(s, occupied, rq) ||
                sliderOnRay<NORTH>(s, occupied, rq) || sliderOnRay<SOUTH>(s, occupied, rq)))

@@ -108,6 +108,9 @@ public:
 
     // Attacks: men of the colour other than c that attack s.
     bool isAttacked(uint8_t c, int s) const;
+    // The same with the given squares taken as the occupied ones (sliders
+    // see through the others); the men themselves are those on the board.
+    bool isAttackedThrough(uint8_t c, int s, Bitboard occupied) const;
     Bitboard attackersOf(uint8_t c, int s) const;
     // Whether the king of `side` is attacked; inCheck asks it for the side to
     // move, leftInCheck (after makeMove) for the side that has just moved.
