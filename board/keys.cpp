@@ -19,6 +19,7 @@ void Position::computeHashKeys() {
 void Position::toggleKey(int s, int p) { hashKey ^= zobrist::key(s, p); }
 
 void Position::recomputeDerivedState() {
+    menFromBoards();
     material = static_cast<int16_t>(100 * std::popcount(whitePawns) + 500 * std::popcount(whiteRooks) +
                                     300 * std::popcount(whiteKnights) + 310 * std::popcount(whiteBishops) +
                                     900 * std::popcount(whiteQueens) - 100 * std::popcount(blackPawns) -

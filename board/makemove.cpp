@@ -118,6 +118,8 @@ void Position::makeMove(Move* m) {
     } else {
         const Bitboard path = squareMask[f] | toBit;
         *pieceBoard(p) ^= path;
+        manOn[t] = static_cast<Piece>(p);
+        manOn[f] = EMPTY;
         if (white) {
             whiteOccupancy ^= path;
             if (p == WKING) whiteKingSquare = static_cast<int8_t>(t);
@@ -182,6 +184,8 @@ void Position::unmakeMove(Move* m) {
     } else {
         const Bitboard path = squareMask[f] | toBit;
         *pieceBoard(p) ^= path;
+        manOn[f] = static_cast<Piece>(p);
+        manOn[t] = EMPTY;
         if (white) {
             whiteOccupancy ^= path;
             if (p == WKING) whiteKingSquare = static_cast<int8_t>(f);
@@ -205,6 +209,7 @@ void Position::unmakeMove(Move* m) {
         if (c == BPAWN) ++blackPawnsOnFile[fileOf[t]];
         // The taken man comes back to its board.
         *pieceBoard(c) |= toBit;
+        manOn[t] = static_cast<Piece>(c);
         ++pieceCount;
         if (isWhitePiece(c)) {
             whiteOccupancy |= toBit;

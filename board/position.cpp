@@ -92,6 +92,7 @@ void Position::setInitialPosition() {
     blackBishops = squareMask[59] | squareMask[62];
     blackKnights = squareMask[58] | squareMask[63];
     blackPawns = rankMask[7];
+    menFromBoards();
     whitePawnsOnFile[0] = blackPawnsOnFile[0] = 0;
     for (int f = 1; f <= 8; ++f) whitePawnsOnFile[f] = blackPawnsOnFile[f] = 1;
     officerCount = 14;
@@ -100,10 +101,56 @@ void Position::setInitialPosition() {
     blackPieceCount = 16;
 }
 
+Bitboard Position::*const Position::BOARD_OF[14] = {
+    &Position::whiteKing,  // EMPTY: never asked for
+    &Position::whiteKing,    &Position::whiteQueens,  &Position::whiteRooks,
+    &Position::whiteKnights, &Position::whiteBishops, &Position::whitePawns,
+    &Position::whiteKing,  // NO_MAN: never asked for
+    &Position::blackKing,    &Position::blackQueens,  &Position::blackRooks,
+    &Position::blackKnights, &Position::blackBishops, &Position::blackPawns,
+};
+
+void Position::menFromBoards() {
+    manOn[0] = EMPTY;
+    for (int s = 1; s <= 64; ++s) {
+        const Bitboard m = squareMask[s];
+        Piece p = EMPTY;
+        if (whiteOccupancy & m) {
+            if (whiteKnights & m)
+                p = WKNIGHT;
+            else if (whiteKing & m)
+                p = WKING;
+            else if (whitePawns & m)
+                p = WPAWN;
+            else if (whiteRooks & m)
+                p = WROOK;
+            else if (whiteBishops & m)
+                p = WBISHOP;
+            else if (whiteQueens & m)
+                p = WQUEEN;
+        } else if (blackOccupancy & m) {
+            if (blackKnights & m)
+                p = BKNIGHT;
+            else if (blackKing & m)
+                p = BKING;
+            else if (blackPawns & m)
+                p = BPAWN;
+            else if (blackRooks & m)
+                p = BROOK;
+            else if (blackBishops & m)
+                p = BBISHOP;
+            else if (blackQueens & m)
+                p = BQUEEN;
+        }
+        manOn[s] = p;
+    }
+}
+
 void Position::clearBoard() {
     whiteKing = blackKing = whiteQueens = blackQueens = whiteRooks = blackRooks = 0;
     whiteBishops = blackBishops = whitePawns = blackPawns = whiteKnights = blackKnights = 0;
     whiteOccupancy = blackOccupancy = 0;
+    for (Piece& p : manOn) p = EMPTY;
     material = 0;
     officerCount = 0;
 }

@@ -22,29 +22,11 @@ public:
     void setInitialPosition();
     // Empties the board bitboards, material and officerCount; nothing else.
     void clearBoard();
-    // Code of the man on s, 0 if empty: the one piece-on-square test of the
-    // engine, knights first, whites before blacks.
-    Piece pieceAt(int s) const {
-        const Bitboard m = squareMask[s];
-        if (whiteOccupancy & m) {
-            if (whiteKnights & m) return WKNIGHT;
-            if (whiteKing & m) return WKING;
-            if (whitePawns & m) return WPAWN;
-            if (whiteRooks & m) return WROOK;
-            if (whiteBishops & m) return WBISHOP;
-            if (whiteQueens & m) return WQUEEN;
-            return EMPTY;
-        }
-        if (blackOccupancy & m) {
-            if (blackKnights & m) return BKNIGHT;
-            if (blackKing & m) return BKING;
-            if (blackPawns & m) return BPAWN;
-            if (blackRooks & m) return BROOK;
-            if (blackBishops & m) return BBISHOP;
-            if (blackQueens & m) return BQUEEN;
-        }
-        return EMPTY;
-    }
+    // Code of the man on s, 0 if empty (also for s = 0).
+    Piece pieceAt(int s) const { return manOn[s]; }
+    // Reads manOn afresh from the bitboards, knights first, whites before
+    // blacks: the one place a man is found on the bitboards square by square.
+    void menFromBoards();
     // Square of the lowest set bit within the highest non-empty 16-bit
     // quarter of b; 0 for an empty b. Every bitboard loop uses it.
     static int firstBit(Bitboard b) {
@@ -64,6 +46,7 @@ public:
     void setSquare(int s, int p) {
         if (p != EMPTY && !isWhitePiece(p) && !isBlackPiece(p)) return;  // no man of that code
         const Bitboard m = squareMask[s];
+        if (s >= 1 && s <= 64) manOn[s] = static_cast<Piece>(p);
         if ((whiteOccupancy | blackOccupancy) & m) {
             const Bitboard clear = ~m;
             if (whiteOccupancy & m) {
@@ -193,39 +176,15 @@ public:
     Bitboard whiteOccupancy, blackOccupancy;
     uint8_t sideToMove;
     int8_t whiteKingSquare, blackKingSquare;
+    // The man on each square (index 1..64; entry 0 stays EMPTY), kept with
+    // the bitboards.
+    Piece manOn[65];
 
 private:
     void captures(MoveList& list) const;
     void nonCaptures(MoveList& list) const;
 
-    Bitboard* pieceBoard(int p) {
-        switch (p) {
-            case WKING:
-                return &whiteKing;
-            case WQUEEN:
-                return &whiteQueens;
-            case WROOK:
-                return &whiteRooks;
-            case WKNIGHT:
-                return &whiteKnights;
-            case WBISHOP:
-                return &whiteBishops;
-            case WPAWN:
-                return &whitePawns;
-            case BKING:
-                return &blackKing;
-            case BQUEEN:
-                return &blackQueens;
-            case BROOK:
-                return &blackRooks;
-            case BKNIGHT:
-                return &blackKnights;
-            case BBISHOP:
-                return &blackBishops;
-            case BPAWN:
-                return &blackPawns;
-            default:
-                return nullptr;
-        }
-    }
+    // The bitboard of man p (a man's code, not EMPTY).
+    Bitboard* pieceBoard(int p) { return &(this->*BOARD_OF[p]); }
+    static Bitboard Position::*const BOARD_OF[14];
 };

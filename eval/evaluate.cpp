@@ -1,5 +1,6 @@
 // The static evaluation: material, piece-square tables and a few structural
 // terms, summed from White's point of view and returned for the side to move.
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 
@@ -59,6 +60,17 @@ int countTrapped(const TrappedRook (&traps)[N], Bitboard rooks, Bitboard king, B
     return trapped;
 }
 
+// The files of the men of b, as a set of bits.
+unsigned filesOf(Bitboard b) {
+    b |= b >> 32;
+    b |= b >> 16;
+    b |= b >> 8;
+    return static_cast<unsigned>(b & 0xFF);
+}
+
+// The king's file and its neighbours (file 0, no king, stands next to file 1).
+unsigned kingFiles(int file) { return (0x7u << file) >> 2 & 0xFF; }
+
 // Whole-board score from White's side turned into the side to move's; the
 // cast keeps the result in 16 bits as the score arithmetic does.
 int16_t forSideToMove(const Position& p, int whiteScore) {
@@ -115,28 +127,28 @@ int seventhRankTerms(const Position& p) {
 
 // A file without pawns of one side: a danger next to that side's king, and
 // worth having more rooks and queens on than the opponent. A file empty of
-// pawns of both colours counts for both sides.
+// pawns of both colours counts for both sides. Files are sets of bits (bit
+// f-1 for file f); only files without pawns of a side and with a rook or
+// queen on them are visited for the control term.
 int fileTerms(const Position& p) {
-    int s = 0;
-    const int whiteKingFile = fileOf[p.whiteKingSquare];
-    const int blackKingFile = fileOf[p.blackKingSquare];
+    unsigned noWhitePawn = 0;
+    unsigned noBlackPawn = 0;
+    for (int f = 1; f <= 8; ++f) {
+        noWhitePawn |= static_cast<unsigned>(p.whitePawnsOnFile[f] == 0) << (f - 1);
+        noBlackPawn |= static_cast<unsigned>(p.blackPawnsOnFile[f] == 0) << (f - 1);
+    }
+    int s = KING_BY_OPEN_FILE * (std::popcount(noBlackPawn & kingFiles(fileOf[p.blackKingSquare])) -
+                                 std::popcount(noWhitePawn & kingFiles(fileOf[p.whiteKingSquare])));
+
     const Bitboard whiteHeavy = p.whiteRooks | p.whiteQueens;
     const Bitboard blackHeavy = p.blackRooks | p.blackQueens;
-    for (int f = 1; f <= 8; ++f) {
-        const bool noWhitePawn = p.whitePawnsOnFile[f] == 0;
-        const bool noBlackPawn = p.blackPawnsOnFile[f] == 0;
-        if (!noWhitePawn && !noBlackPawn) continue;
+    for (unsigned files = (noWhitePawn | noBlackPawn) & filesOf(whiteHeavy | blackHeavy); files; files &= files - 1) {
+        const int f = std::countr_zero(files) + 1;
         const int whiteCount = countMen(whiteHeavy & p.fileMask[f]);
         const int blackCount = countMen(blackHeavy & p.fileMask[f]);
         const int control = whiteCount > blackCount ? FILE_CONTROL : whiteCount < blackCount ? -FILE_CONTROL : 0;
-        if (noWhitePawn) {
-            if (std::abs(whiteKingFile - f) <= 1) s -= KING_BY_OPEN_FILE;
-            s += control;
-        }
-        if (noBlackPawn) {
-            if (std::abs(blackKingFile - f) <= 1) s += KING_BY_OPEN_FILE;
-            s += control;
-        }
+        // Once for each side without a pawn on the file.
+        s += control * static_cast<int>(((noWhitePawn >> (f - 1)) & 1) + ((noBlackPawn >> (f - 1)) & 1));
     }
     return s;
 }

@@ -22,6 +22,7 @@ inline void expectSamePosition(const Position& a, const Position& b) {
     EXPECT_EQ(a.blackKnights, b.blackKnights);
     EXPECT_EQ(a.whiteOccupancy, b.whiteOccupancy);
     EXPECT_EQ(a.blackOccupancy, b.blackOccupancy);
+    EXPECT_EQ(0, std::memcmp(a.manOn, b.manOn, sizeof a.manOn));
     EXPECT_EQ(0, std::memcmp(a.whitePawnsOnFile, b.whitePawnsOnFile, sizeof a.whitePawnsOnFile));
     EXPECT_EQ(0, std::memcmp(a.blackPawnsOnFile, b.blackPawnsOnFile, sizeof a.blackPawnsOnFile));
     EXPECT_EQ(a.pliesMade, b.pliesMade);

@@ -159,8 +159,9 @@ inline void checkBookkeeping(const Position& pos) {
     scratch->blackKnights = pos.blackKnights;
     scratch->whiteOccupancy = pos.whiteOccupancy;
     scratch->blackOccupancy = pos.blackOccupancy;
-    scratch->computeHashKeys();
     scratch->recomputeDerivedState();
+    scratch->computeHashKeys();
+    check(std::memcmp(scratch->manOn, pos.manOn, sizeof pos.manOn) == 0, "the men by square match the bitboards");
     check(scratch->hashKey == pos.hashKey, "hash key matches the placement");
     check(scratch->pawnHashKey == pos.pawnHashKey, "pawn hash key matches the placement");
     check(scratch->material == pos.material, "material matches the placement");
