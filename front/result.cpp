@@ -36,9 +36,9 @@ bool SearchState::checkGameOver(MoveList* legal, Position& game) {
     const bool testing = epdTestRunning != 0;
     if (!testing && legal->isEmpty()) {
         if (game.sideToMove == WHITE) {
-            sendLine(game.isAttacked(WHITE, game.whiteKingSquare) ? "0-1 {Black mates}" : "1/2-1/2 {Stalemate}");
+            sendLine(game.inCheck() ? "0-1 {Black mates}" : "1/2-1/2 {Stalemate}");
         } else {
-            sendLine(game.isAttacked(BLACK, game.blackKingSquare) ? "1-0 {White mates}" : "1/2-1/2 {Stalemate}");
+            sendLine(game.inCheck() ? "1-0 {White mates}" : "1/2-1/2 {Stalemate}");
         }
         return true;
     }

@@ -41,8 +41,7 @@ bool isPlayablePosition(const Position& pos, std::string* why) {
     const int blackKingSq = std::countr_zero(pos.blackKing) + 1;
     if (pos.whiteKingSquare != whiteKingSq || pos.blackKingSquare != blackKingSq)
         return fail(why, "king squares do not match the board");
-    if (pos.sideToMove == WHITE ? pos.isAttacked(BLACK, blackKingSq) : pos.isAttacked(WHITE, whiteKingSq))
-        return fail(why, "the side not to move is in check");
+    if (pos.leftInCheck()) return fail(why, "the side not to move is in check");
     if (!epSquareMatches(pos)) return fail(why, "the en-passant square does not match the board");
     return true;
 }
