@@ -202,6 +202,13 @@ void Position::nonCaptures(MoveList& list) const {
         emptyRun<SOUTH_EAST>(s, occupied, to);
     }
 
+    generateCastling(list);
+}
+
+void Position::generateCastling(MoveList& list) const {
+    const bool white = sideToMove == 1;
+    const Bitboard occupied = whiteOccupancy | blackOccupancy;
+    auto add = [&](int f, int t, int promo, int piece) { list.push(Move(f, t, promo, 0, piece)); };
     // Castling: king and rook at home, the squares between empty, and neither
     // the king's square nor the squares it crosses or lands on attacked.
     if (white) {

@@ -69,6 +69,17 @@ public:
         return true;
     }
 
+    // Where a man on square `from` other than the king may land.
+    Bitboard allowedFor(int from) const {
+        if (!(pinned & squareMask[from])) return evasion;
+        for (int i = 0; i < pins; ++i)
+            if (pinSquare[i] == from) return evasion & pinLine[i];
+        return evasion;
+    }
+    int kingSquare() const { return king; }
+    Bitboard kinglessOccupancy() const { return kingless; }
+    Bitboard pinnedMen() const { return pinned; }
+
 private:
     const Position& pos;
     int king;
@@ -80,9 +91,91 @@ private:
     Bitboard pinLine[8] = {};
 };
 
-uint64_t countLegal(Position& pos, MoveList& list, const LegalityGuard& guard) {
+constexpr Bitboard FILE_A = 0x0101010101010101ull, FILE_H = FILE_A << 7;
+constexpr Bitboard RANK_1 = 0xFFull, RANK_3 = RANK_1 << 16, RANK_6 = RANK_1 << 40, RANK_8 = RANK_1 << 56;
+
+int count(Bitboard b) { return __builtin_popcountll(b); }
+
+// Moves of pawns: pushes, double steps and captures landing in `allowed`,
+// four for each that promotes.
+int pawnMoves(bool white, Bitboard pawns, Bitboard empty, Bitboard enemy, Bitboard allowed) {
+    const Bitboard last = white ? RANK_8 : RANK_1;
+    Bitboard single, twice, left, right;
+    if (white) {
+        single = (pawns << 8) & empty;
+        twice = ((single & RANK_3) << 8) & empty;
+        left = ((pawns & ~FILE_A) << 7) & enemy;
+        right = ((pawns & ~FILE_H) << 9) & enemy;
+    } else {
+        single = (pawns >> 8) & empty;
+        twice = ((single & RANK_6) >> 8) & empty;
+        left = ((pawns & ~FILE_A) >> 9) & enemy;
+        right = ((pawns & ~FILE_H) >> 7) & enemy;
+    }
+    const Bitboard landing[3] = {single & allowed, left & allowed, right & allowed};
+    int n = count(twice & allowed);
+    for (const Bitboard b : landing) n += count(b & ~last) + 4 * count(b & last);
+    return n;
+}
+
+// The legal moves of the position, counted without generating them: the
+// same moves as the generators give, judged as the guard judges them.
+uint64_t countLegal(Position& pos, const LegalityGuard& guard) {
+    const bool white = pos.sideToMove == WHITE;
+    const Bitboard own = white ? pos.whiteOccupancy : pos.blackOccupancy;
+    const Bitboard enemy = white ? pos.blackOccupancy : pos.whiteOccupancy;
+    const Bitboard occupied = own | enemy;
+    const Bitboard empty = ~occupied;
+    const Bitboard pinned = guard.pinnedMen();
+    const Bitboard everywhere = guard.allowedFor(0);  // where unpinned men may land
     uint64_t n = 0;
-    while (!list.isEmpty()) n += guard.allows(pos, list.pop());
+
+    // The king steps where it is not attacked once it has left its square.
+    const int k = guard.kingSquare();
+    for (Bitboard targets = pos.kingAttacks[k] & ~own; targets; targets &= targets - 1) {
+        const int t = __builtin_ctzll(targets) + 1;
+        n += !pos.isAttackedThrough(pos.sideToMove, t, guard.kinglessOccupancy());
+    }
+
+    const Bitboard knights = white ? pos.whiteKnights : pos.blackKnights;
+    for (Bitboard b = knights; b; b &= b - 1) {
+        const int s = __builtin_ctzll(b) + 1;
+        n += count(pos.knightAttacks[s] & ~own & guard.allowedFor(s));
+    }
+    const Bitboard queens = white ? pos.whiteQueens : pos.blackQueens;
+    for (Bitboard b = (white ? pos.whiteRooks : pos.blackRooks) | queens; b; b &= b - 1) {
+        const int s = __builtin_ctzll(b) + 1;
+        n += count(rays::rookReach(s, occupied) & ~own & guard.allowedFor(s));
+    }
+    for (Bitboard b = (white ? pos.whiteBishops : pos.blackBishops) | queens; b; b &= b - 1) {
+        const int s = __builtin_ctzll(b) + 1;
+        n += count(rays::bishopReach(s, occupied) & ~own & guard.allowedFor(s));
+    }
+
+    const Bitboard pawns = white ? pos.whitePawns : pos.blackPawns;
+    n += pawnMoves(white, pawns & ~pinned, empty, enemy, everywhere);
+    for (Bitboard b = pawns & pinned; b; b &= b - 1) {
+        const int s = __builtin_ctzll(b) + 1;
+        n += pawnMoves(white, squareMask[s], empty, enemy, guard.allowedFor(s));
+    }
+
+    // En passant and castling as the generators give them, each judged alone.
+    const int code = white ? WPAWN : BPAWN;
+    if (pos.epSquare >= 1) {
+        const int e = pos.epSquare;
+        const int forward = white ? 8 : -8;
+        if (fileOf[e] != 8 && (pawns & squareMask[e + 1])) {
+            Move m(e + 1, e + forward, 0, e, code);
+            n += guard.allows(pos, m);
+        }
+        if (fileOf[e] != 1 && (pawns & squareMask[e - 1])) {
+            Move m(e - 1, e + forward, 0, e, code);
+            n += guard.allows(pos, m);
+        }
+    }
+    MoveList castling;
+    pos.generateCastling(castling);
+    while (!castling.isEmpty()) n += guard.allows(pos, castling.pop());
     return n;
 }
 
@@ -103,12 +196,12 @@ uint64_t searchList(Position& pos, MoveList& list, const LegalityGuard& guard, i
 uint64_t perft(Position& pos, int depth) {
     if (depth <= 0) return 1;
     const LegalityGuard guard(pos);
+    if (depth == 1) return countLegal(pos, guard);
     MoveList list;
-    uint64_t n = 0;
     pos.generateCaptures(list, 0, Scoring::UNSCORED);
-    n += depth == 1 ? countLegal(pos, list, guard) : searchList(pos, list, guard, depth);
+    uint64_t n = searchList(pos, list, guard, depth);
     pos.generateNonCaptures(list, 0, Scoring::UNSCORED);
-    n += depth == 1 ? countLegal(pos, list, guard) : searchList(pos, list, guard, depth);
+    n += searchList(pos, list, guard, depth);
     return n;
 }
 

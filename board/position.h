@@ -108,6 +108,8 @@ public:
     // lists (legal moves, perft) go unscored.
     void generateCaptures(MoveList& list, int ply, Scoring scoring) const;
     void generateNonCaptures(MoveList& list, int ply, Scoring scoring) const;
+    // The castling moves alone, unscored (the last moves generateNonCaptures gives).
+    void generateCastling(MoveList& list) const;
     // Legal moves of the side to move, unscored: captures first, each group
     // in the order of generation.
     MoveList legalMoves();

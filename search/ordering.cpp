@@ -7,17 +7,19 @@
 #include "search/searchstate.h"
 
 namespace {
+// The terms are summed without branches: which of them apply changes from
+// move to move in no pattern a processor could learn.
 inline int32_t orderingScore(const SearchState& ss, const Move& m, int ply, const Position& position) {
     const int from = m.from, to = m.to;
     int32_t s = ss.history[from][to];
     // Captures: most valuable victim first, cheapest attacker first.
-    if ((position.whiteOccupancy | position.blackOccupancy) & squareMask[to])
-        s += 10 * std::abs(position.pieceValue[position.pieceAt(to)]) - std::abs(position.pieceValue[m.piece]);
-    if (from == ss.killer1From[ply] && to == ss.killer1To[ply]) s += 1500;
-    if (from == ss.killer2From[ply] && to == ss.killer2To[ply]) s += 1500;
-    if (from == ss.killer3From[ply] && to == ss.killer3To[ply]) s += 1500;
-    if (from == ss.hashMoveFrom && to == ss.hashMoveTo) s += 100000;
-    if (from == ss.iidMoveFrom && to == ss.iidMoveTo) s += 1300;
+    const int victim = position.pieceAt(to);
+    s += (victim != EMPTY) * (10 * std::abs(position.pieceValue[victim]) - std::abs(position.pieceValue[m.piece]));
+    s += 1500 * ((from == ss.killer1From[ply]) & (to == ss.killer1To[ply]));
+    s += 1500 * ((from == ss.killer2From[ply]) & (to == ss.killer2To[ply]));
+    s += 1500 * ((from == ss.killer3From[ply]) & (to == ss.killer3To[ply]));
+    s += 100000 * ((from == ss.hashMoveFrom) & (to == ss.hashMoveTo));
+    s += 1300 * ((from == ss.iidMoveFrom) & (to == ss.iidMoveTo));
     return s;
 }
 }  // namespace
