@@ -24,47 +24,55 @@ void Position::makeMove(Move* m) {
     m->savedHalfmoveClock = halfmoveClock;
 
     hashKey ^= z[f][p] ^ z[t][p];
+    ++halfmoveClock;
+    epSquare = 0;
     if (isPawn(p)) {
         pawnHashKey ^= z[f][p] ^ z[t][p];
         if (fileOf[f] != fileOf[t]) {
             --ownPawnsOnFile[fileOf[f]];
             ++ownPawnsOnFile[fileOf[t]];
         }
+        halfmoveClock = 0;
+        // A double step leaves the pawn open to capture en passant.
+        if (p == WPAWN && f >= 9 && f <= 16 && t == f + 16) epSquare = static_cast<int8_t>(t);
+        if (p == BPAWN && f >= 49 && f <= 56 && t == f - 16) epSquare = static_cast<int8_t>(t);
     }
 
-    // A right goes when its rook leaves or is taken on its corner.
-    if (castleWhiteShort && (f == 8 || t == 8) && pieceAt(8) == WROOK) castleWhiteShort = 0;
-    if (castleWhiteLong && (f == 1 || t == 1) && pieceAt(1) == WROOK) castleWhiteLong = 0;
-    if (castleBlackShort && (f == 64 || t == 64) && pieceAt(64) == BROOK) castleBlackShort = 0;
-    if (castleBlackLong && (f == 57 || t == 57) && pieceAt(57) == BROOK) castleBlackLong = 0;
+    // Castling rights and castling concern only the corners and the kings' homes.
+    constexpr Bitboard CASTLING_SQUARES = 0x9100000000000091ull;  // a1 e1 h1 a8 e8 h8
+    if ((squareMask[f] | squareMask[t]) & CASTLING_SQUARES) {
+        // A right goes when its rook leaves or is taken on its corner.
+        if (castleWhiteShort && (f == 8 || t == 8) && pieceAt(8) == WROOK) castleWhiteShort = 0;
+        if (castleWhiteLong && (f == 1 || t == 1) && pieceAt(1) == WROOK) castleWhiteLong = 0;
+        if (castleBlackShort && (f == 64 || t == 64) && pieceAt(64) == BROOK) castleBlackShort = 0;
+        if (castleBlackLong && (f == 57 || t == 57) && pieceAt(57) == BROOK) castleBlackLong = 0;
 
-    // Castling moves the rook too; any king move from its home ends both rights.
-    if (f == 5 && p == WKING) {
-        if (t == 3) {
-            hashKey ^= z[4][WROOK] ^ z[1][WROOK];
-            setSquare(1, EMPTY);
-            setSquare(4, WROOK);
-        } else if (t == 7) {
-            hashKey ^= z[8][WROOK] ^ z[6][WROOK];
-            setSquare(8, EMPTY);
-            setSquare(6, WROOK);
+        // Castling moves the rook too; any king move from its home ends both rights.
+        if (f == 5 && p == WKING) {
+            if (t == 3) {
+                hashKey ^= z[4][WROOK] ^ z[1][WROOK];
+                setSquare(1, EMPTY);
+                setSquare(4, WROOK);
+            } else if (t == 7) {
+                hashKey ^= z[8][WROOK] ^ z[6][WROOK];
+                setSquare(8, EMPTY);
+                setSquare(6, WROOK);
+            }
+            castleWhiteShort = castleWhiteLong = 0;
         }
-        castleWhiteShort = castleWhiteLong = 0;
-    }
-    if (f == 61 && p == BKING) {
-        if (t == 59) {
-            hashKey ^= z[60][BROOK] ^ z[57][BROOK];
-            setSquare(57, EMPTY);
-            setSquare(60, BROOK);
-        } else if (t == 63) {
-            hashKey ^= z[64][BROOK] ^ z[62][BROOK];
-            setSquare(64, EMPTY);
-            setSquare(62, BROOK);
+        if (f == 61 && p == BKING) {
+            if (t == 59) {
+                hashKey ^= z[60][BROOK] ^ z[57][BROOK];
+                setSquare(57, EMPTY);
+                setSquare(60, BROOK);
+            } else if (t == 63) {
+                hashKey ^= z[64][BROOK] ^ z[62][BROOK];
+                setSquare(64, EMPTY);
+                setSquare(62, BROOK);
+            }
+            castleBlackShort = castleBlackLong = 0;
         }
-        castleBlackShort = castleBlackLong = 0;
     }
-
-    ++halfmoveClock;
 
     const Bitboard toBit = squareMask[t];
     if (m->epCapture != 0) {
@@ -103,8 +111,6 @@ void Position::makeMove(Move* m) {
         }
     }
 
-    if (isPawn(p)) halfmoveClock = 0;
-
     if (m->promotion != 0) {
         const int q = m->promotion;
         setSquare(t, q);
@@ -128,10 +134,6 @@ void Position::makeMove(Move* m) {
             if (p == BKING) blackKingSquare = static_cast<int8_t>(t);
         }
     }
-
-    epSquare = 0;
-    if (p == WPAWN && f >= 9 && f <= 16 && t == f + 16) epSquare = static_cast<int8_t>(t);
-    if (p == BPAWN && f >= 49 && f <= 56 && t == f - 16) epSquare = static_cast<int8_t>(t);
 
     sideToMove ^= 1;
     ++pliesMade;

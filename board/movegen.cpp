@@ -107,22 +107,25 @@ void Position::captures(MoveList& list) const {
         if (fileOf[e] != 1 && (pawns & squareMask[e - 1])) add(e - 1, e + forward, 0, e, me.pawn);
     }
 
-    // A slider takes the first man on each ray when it is an enemy.
-    auto capture = [&](auto direction, int s, int code) {
-        constexpr int D = decltype(direction)::value;
-        if (!(rays::RAY[s][D] & enemy)) return;
-        const int t = rays::firstOccupied<D>(s, occupied);
-        if (enemy & squareMask[t]) add(s, t, 0, 0, code);
+    // A slider takes the first man on each ray when it is an enemy. The
+    // nearest men on the four rays are found together; only a slider with an
+    // enemy among them has its rays looked at one by one, in order.
+    auto slider = [&](int s, int code, auto d0, auto d1, auto d2, auto d3) {
+        constexpr int D0 = decltype(d0)::value, D1 = decltype(d1)::value;
+        constexpr int D2 = decltype(d2)::value, D3 = decltype(d3)::value;
+        const Bitboard victims = (rays::nearest<D0>(s, occupied) | rays::nearest<D1>(s, occupied) |
+                                  rays::nearest<D2>(s, occupied) | rays::nearest<D3>(s, occupied)) &
+                                 enemy;
+        if (!victims) return;
+        for (const int d : {D0, D1, D2, D3})
+            if (const Bitboard v = victims & rays::RAY[s][d]) add(s, __builtin_ctzll(v) + 1, 0, 0, code);
     };
     const Bitboard rooks = white ? whiteRooks : blackRooks;
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (rooks & squareMask[s]) ? me.rook : me.queen;
-        capture(rays::Dir<EAST>{}, s, code);
-        capture(rays::Dir<WEST>{}, s, code);
-        capture(rays::Dir<NORTH>{}, s, code);
-        capture(rays::Dir<SOUTH>{}, s, code);
+        slider(s, code, rays::Dir<EAST>{}, rays::Dir<WEST>{}, rays::Dir<NORTH>{}, rays::Dir<SOUTH>{});
     }
 
     const Bitboard bishops = white ? whiteBishops : blackBishops;
@@ -130,10 +133,8 @@ void Position::captures(MoveList& list) const {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (bishops & squareMask[s]) ? me.bishop : me.queen;
-        capture(rays::Dir<NORTH_EAST>{}, s, code);
-        capture(rays::Dir<SOUTH_WEST>{}, s, code);
-        capture(rays::Dir<NORTH_WEST>{}, s, code);
-        capture(rays::Dir<SOUTH_EAST>{}, s, code);
+        slider(s, code, rays::Dir<NORTH_EAST>{}, rays::Dir<SOUTH_WEST>{}, rays::Dir<NORTH_WEST>{},
+               rays::Dir<SOUTH_EAST>{});
     }
 }
 

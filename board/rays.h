@@ -63,6 +63,17 @@ inline int firstOccupied(int s, int d, Bitboard occupied) {
     return ascends(d) ? std::countr_zero(hit) + 1 : 64 - std::countl_zero(hit);
 }
 
+// The nearest occupied square from s in direction D as a bitboard (empty
+// when there is none), found without a branch.
+template <int D>
+inline Bitboard nearest(int s, Bitboard occupied) {
+    const Bitboard hit = RAY[s][D] & occupied;
+    if constexpr (ascends(D))
+        return hit & (~hit + 1);
+    else
+        return std::bit_floor(hit);
+}
+
 // The squares a slider on s reaches in direction d: the empty ones and the
 // first occupied one.
 template <int D>

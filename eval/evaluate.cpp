@@ -131,12 +131,8 @@ int seventhRankTerms(const Position& p) {
 // f-1 for file f); only files without pawns of a side and with a rook or
 // queen on them are visited for the control term.
 int fileTerms(const Position& p) {
-    unsigned noWhitePawn = 0;
-    unsigned noBlackPawn = 0;
-    for (int f = 1; f <= 8; ++f) {
-        noWhitePawn |= static_cast<unsigned>(p.whitePawnsOnFile[f] == 0) << (f - 1);
-        noBlackPawn |= static_cast<unsigned>(p.blackPawnsOnFile[f] == 0) << (f - 1);
-    }
+    const unsigned noWhitePawn = ~filesOf(p.whitePawns) & 0xFF;
+    const unsigned noBlackPawn = ~filesOf(p.blackPawns) & 0xFF;
     int s = KING_BY_OPEN_FILE * (std::popcount(noBlackPawn & kingFiles(fileOf[p.blackKingSquare])) -
                                  std::popcount(noWhitePawn & kingFiles(fileOf[p.whiteKingSquare])));
 
