@@ -32,6 +32,19 @@ install(FILES ${PROJECT_BINARY_DIR}/man/tolvane.6${TOLVANE_MANUAL_SUFFIX}
   ${PROJECT_BINARY_DIR}/man/tolvane-short-clock.6${TOLVANE_MANUAL_SUFFIX}
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
+# The changelog (whose first entry must name the project version: CI checks
+# it), compressed like the manual page.
+if(TOLVANE_GZIP)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/doc/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+    COMMAND ${TOLVANE_GZIP} -9n -c ${PROJECT_SOURCE_DIR}/packaging/changelog > ${PROJECT_BINARY_DIR}/doc/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    COMMENT "Compressing the changelog")
+  add_custom_target(tolvane_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/doc/changelog.gz DESTINATION ${TOLVANE_INSTALL_DOCDIR})
+else()
+  install(FILES packaging/changelog DESTINATION ${TOLVANE_INSTALL_DOCDIR})
+endif()
 install(FILES README.md COPYING packaging/copyright DESTINATION ${TOLVANE_INSTALL_DOCDIR})
 install(FILES packaging/tolvane.eng DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/games/plugins/xboard)
 
