@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -43,7 +44,7 @@ bool isWellFormedFen(const std::string& fen, std::string& why) {
             file = 0;
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
-        } else if (std::strchr("KQRBNPkqrbnp", c) != nullptr) {
+        } else if (c != '\0' && std::strchr("KQRBNPkqrbnp", c) != nullptr) {
             ++file;
         } else {
             return why = "the placement holds a character that names no man", false;
@@ -201,6 +202,8 @@ bool BookBuilder::write(const std::vector<BookEntry>& book, const std::string& p
 
 BookBuilder::Outcome BookBuilder::build(const std::string& fileName) {
     std::cout << "Creating Tolvane openingbook" << std::endl;
+    std::error_code ec;
+    if (std::filesystem::is_directory(fileName, ec)) return Outcome::CannotOpen;
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return Outcome::CannotOpen;
     std::cout << "Parsing openings..." << std::endl;

@@ -171,6 +171,10 @@ TEST_F(BookProtocol, FailuresWriteNoBookAndSaySo) {
               (std::vector<std::string>{"Creating Tolvane openingbook", "Openingbook could not be created",
                                         "Error parsing file \"missing.pgn\""}));
     EXPECT_FALSE(bookExists());
+    EXPECT_EQ(createBook("."),
+              (std::vector<std::string>{"Creating Tolvane openingbook", "Openingbook could not be created",
+                                        "Error parsing file \".\""}));
+    EXPECT_FALSE(bookExists());
 
     writeFile("empty.pgn", "");
     EXPECT_EQ(createBook("empty.pgn"),
