@@ -31,7 +31,7 @@ bool playMoves(Position& pos, const std::vector<std::string>& moves) {
     for (const std::string& text : moves) {
         std::unique_ptr<Move> m = findRecordedMove(pos, text);
         if (!m) return false;
-        pos.makeMove(m.release());  // the undo record is never needed
+        pos.makeMove(m.get());  // the position keeps no pointer to the move
     }
     return true;
 }
