@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -103,10 +104,9 @@ void BookBuilder::addGames(std::istream& in) {
                 std::cout << name << ": its FEN tag cannot be used (" << why << "); the game is left out\n";
                 continue;
             }
-            std::istringstream fields(fen);
-            std::string skip;
-            for (int i = 0; i < 5; ++i) fields >> skip;
-            startMove = std::max(1, std::atoi(skip.c_str()));
+            std::istringstream in(fen);
+            std::vector<std::string> fields{std::istream_iterator<std::string>(in), {}};
+            if (fields.size() == 6) startMove = std::max(1, std::atoi(fields[5].c_str()));
         } else {
             pos->setInitialPosition();
             pos->computeHashKeys();

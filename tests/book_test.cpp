@@ -395,7 +395,8 @@ TEST(BookBuilding, BadGamesAreReportedAndTheRestGoesOn) {
         "[Event \"third\"]\n[FEN \"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0\"]\n1. d4 1-0\n\n"
         "[Event \"fourth\"]\n[Variant \"chess 960\"]\n1. g4 1-0\n\n"
         "[Event \"fifth\"]\n[FEN \"rnbqkbnr/pppp9/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\"]\n1. d4 1-0\n\n"
-        "[Event \"sixth\"]\n1. c4 \x01\xff\xfe 2. d4 0-1\n";
+        "[Event \"sixth\"]\n1. c4 \x01\xff\xfe 2. d4 0-1\n\n"
+        "[Event \"seventh\"]\n[FEN \"4k3/8/8/8/8/8/8/4K3 b - - 0 20\"]\n20... Kd7 21. Kd2 Ke9 1-0\n";
     std::string report;
     BookBuilder builder;
     const auto book = buildFrom(pgn, &report, &builder);
@@ -406,9 +407,10 @@ TEST(BookBuilding, BadGamesAreReportedAndTheRestGoesOn) {
               "Game 4 (line 12): variant \"chess 960\" is left out\n"
               "Game 5 (line 16): its FEN tag cannot be used (the placement holds a character that names no "
               "man); the game is left out\n"
-              "Game 6 (line 20): illegal move 1... ??; the rest of the game is left out\n");
-    EXPECT_EQ(builder.gamesRead(), 6);
-    EXPECT_EQ(builder.gamesUsed(), 3);
+              "Game 6 (line 20): illegal move 1... ??; the rest of the game is left out\n"
+              "Game 7 (line 23): illegal move 21... Ke9; the rest of the game is left out\n");
+    EXPECT_EQ(builder.gamesRead(), 7);
+    EXPECT_EQ(builder.gamesUsed(), 4);
     // The moves before the illegal one count; the FEN without its last counter is read.
     EXPECT_EQ(movesAt(book, keyAfter({})), (std::vector<std::string>{"d2d4:2", "e2e4:2"}));
     EXPECT_EQ(movesAt(book, keyAfter({"e4", "e5"})), std::vector<std::string>{"g1f3:2"});
