@@ -117,6 +117,17 @@ TEST_F(BookProtocol, CreatesTheBookAndPlaysFromIt) {
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->size(), 4u) << "three thinking lines before the move";
 
+    // Analysis of a book position analyses; it plays nothing.
+    engine.send("new");
+    engine.send("analyze");
+    lines = engine.readUntilMatch([](const std::string& l) { return l.starts_with("3 "); }, std::chrono::seconds(20));
+    ASSERT_TRUE(lines) << "no thinking line of depth 3";
+    engine.send("exit");
+    const auto afterExit = engine.sync();
+    ASSERT_TRUE(afterExit);
+    for (const std::string& line : *afterExit) EXPECT_FALSE(line.starts_with("move")) << line;
+    for (const std::string& line : *lines) EXPECT_FALSE(line.starts_with("move")) << line;
+
     // Out of the book the engine searches.
     engine.send("new");
     engine.send("force");
