@@ -6,13 +6,6 @@
 namespace {
 
 template <int D>
-inline bool sliderOnRay(int s, Bitboard occupied, Bitboard sliders) {
-    if (!(rays::RAY[s][D] & sliders)) return false;
-    const int t = rays::firstOccupied<D>(s, occupied);
-    return t && (sliders & squareMask[t]);
-}
-
-template <int D>
 inline Bitboard sliderBit(int s, Bitboard occupied, Bitboard sliders) {
     const int t = rays::firstOccupied<D>(s, occupied);
     return t ? sliders & squareMask[t] : 0;
@@ -23,29 +16,26 @@ inline Bitboard sliderBit(int s, Bitboard occupied, Bitboard sliders) {
 bool Position::isAttacked(uint8_t c, int s) const { return isAttackedThrough(c, s, whiteOccupancy | blackOccupancy); }
 
 bool Position::isAttackedThrough(uint8_t c, int s, Bitboard occupied) const {
+    constexpr Bitboard FILE_A = 0x0101010101010101ull, FILE_H = FILE_A << 7;
     const bool byWhite = c != 1;
-    const Bitboard knights = byWhite ? whiteKnights : blackKnights;
-    const Bitboard king = byWhite ? whiteKing : blackKing;
+    const Bitboard target = squareMask[s];
     // Knight and king attacks are symmetric: s is attacked when one of them
-    // stands where a knight or king on s would reach.
-    if (knightAttacks[s] & knights) return true;
-    if (kingAttacks[s] & king) return true;
-    if (byWhite) {
-        if (s > 8) {
-            if (fileOf[s] != 1 && (whitePawns & squareMask[s - 9])) return true;
-            if (fileOf[s] != 8 && (whitePawns & squareMask[s - 7])) return true;
-        }
-    } else if (s < 57) {
-        if (fileOf[s] != 1 && (blackPawns & squareMask[s + 7])) return true;
-        if (fileOf[s] != 8 && (blackPawns & squareMask[s + 9])) return true;
-    }
+    // stands where a knight or king on s would reach. A pawn attacks s from
+    // one rank behind it (as seen from the pawn's side), one file either way.
+    const Bitboard pawnSquares = byWhite ? ((target >> 9) & ~FILE_H) | ((target >> 7) & ~FILE_A)
+                                         : ((target << 7) & ~FILE_H) | ((target << 9) & ~FILE_A);
+    const Bitboard leapers = (knightAttacks[s] & (byWhite ? whiteKnights : blackKnights)) |
+                             (kingAttacks[s] & (byWhite ? whiteKing : blackKing)) |
+                             (pawnSquares & (byWhite ? whitePawns : blackPawns));
+    if (leapers) return true;
+    // A slider attacks when it is the nearest man on one of its rays.
     const Bitboard rq = byWhite ? (whiteRooks | whiteQueens) : (blackRooks | blackQueens);
-    if (rq && (sliderOnRay<EAST>(s, occupied, rq) || sliderOnRay<WEST>(s, occupied, rq) ||
-               sliderOnRay<NORTH>(s, occupied, rq) || sliderOnRay<SOUTH>(s, occupied, rq)))
-        return true;
     const Bitboard bq = byWhite ? (whiteBishops | whiteQueens) : (blackBishops | blackQueens);
-    return bq && (sliderOnRay<NORTH_EAST>(s, occupied, bq) || sliderOnRay<SOUTH_WEST>(s, occupied, bq) ||
-                  sliderOnRay<NORTH_WEST>(s, occupied, bq) || sliderOnRay<SOUTH_EAST>(s, occupied, bq));
+    const Bitboard straight = rays::nearest<EAST>(s, occupied) | rays::nearest<WEST>(s, occupied) |
+                              rays::nearest<NORTH>(s, occupied) | rays::nearest<SOUTH>(s, occupied);
+    const Bitboard diagonal = rays::nearest<NORTH_EAST>(s, occupied) | rays::nearest<SOUTH_WEST>(s, occupied) |
+                              rays::nearest<NORTH_WEST>(s, occupied) | rays::nearest<SOUTH_EAST>(s, occupied);
+    return ((straight & rq) | (diagonal & bq)) != 0;
 }
 
 Bitboard Position::attackersOf(uint8_t c, int s) const {
