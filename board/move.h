@@ -80,6 +80,14 @@ public:
         ::new (static_cast<void*>(moves + count)) Move(m);
         ++count;
     }
+    // Puts the move (from, to, promotion, en-passant square, man) at the
+    // head with score 0, built in place.
+    void push(int from, int to, int promotion, int ep, int piece) {
+        if (count == capacity) grow();
+        scores[count] = 0;
+        ::new (static_cast<void*>(moves + count)) Move(from, to, promotion, ep, piece);
+        ++count;
+    }
     // Takes the head; the list must not be empty. The move taken stays in
     // place, readable and writable (makeMove writes its undo information
     // into it), until the next move is added to the list.

@@ -54,7 +54,7 @@ void Position::captures(MoveList& list) const {
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard enemy = white ? blackOccupancy : whiteOccupancy;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
-    auto add = [&](int f, int t, int promo, int ep, int piece) { list.push(Move(f, t, promo, ep, piece)); };
+    auto add = [&](int f, int t, int promo, int ep, int piece) { list.push(f, t, promo, ep, piece); };
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
         const int n = firstBit(b);
@@ -143,7 +143,7 @@ void Position::nonCaptures(MoveList& list) const {
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     const Bitboard empty = ~occupied;
-    auto add = [&](int f, int t, int promo, int piece) { list.push(Move(f, t, promo, 0, piece)); };
+    auto add = [&](int f, int t, int promo, int piece) { list.push(f, t, promo, 0, piece); };
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
         const int n = firstBit(b);
@@ -209,7 +209,7 @@ void Position::nonCaptures(MoveList& list) const {
 void Position::generateCastling(MoveList& list) const {
     const bool white = sideToMove == 1;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
-    auto add = [&](int f, int t, int promo, int piece) { list.push(Move(f, t, promo, 0, piece)); };
+    auto add = [&](int f, int t, int promo, int piece) { list.push(f, t, promo, 0, piece); };
     // Castling: king and rook at home, the squares between empty, and neither
     // the king's square nor the squares it crosses or lands on attacked.
     if (white) {
