@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "front/output.h"
 #include "search/searchstate.h"
 
 Game* theGame = nullptr;
@@ -14,6 +15,7 @@ Game::Game() {
     position->setInitialPosition();
     position->computeHashKeys();
     theSearchState = new SearchState;
+    theSearchState->output = sendText;
     searchWasRunning = 0;
     running = 1;
 }

@@ -110,6 +110,9 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         pos.epSquare = savedEp;
         pos.sideToMove = side;
         ply = static_cast<int8_t>(ply - 2);
+        // A stopped null-move search returned 0 without searching: that is
+        // no bound, so nothing is stored and the node gives up as well.
+        if (stop.load(std::memory_order_relaxed)) return 0;
         if (v >= beta) {
             if (ply + 2 < depth) {
                 theHashTables->store(pos, static_cast<int8_t>(depth - ply), std::min(v, BOUND_LIMIT), searchSide, 0, 0,

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iostream>
 
 #include "search/hashtables.h"
 
@@ -27,6 +28,10 @@ SearchState::SearchState() : clockRemaining(initialClock), baseTime(initialClock
     gameMoves = new MoveList;
     for (auto& row : pv)
         for (auto& m : row) m.reset();
+    output = [](std::string_view text) {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::cout.flush();
+    };
 }
 
 SearchState::~SearchState() {

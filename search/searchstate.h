@@ -5,6 +5,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "board/move.h"
 #include "board/position.h"
@@ -70,6 +74,12 @@ public:
     int16_t quiesce(int16_t alpha, int16_t beta, uint8_t searchSide);
     void showThinking(char* summary, int32_t value);
     void whisper(const char* summary, int32_t value, int32_t lastValue);
+    // The root line as far as it can be played from the searched position.
+    std::vector<std::string> printableLine();
+    // Thinking lines and whispers go through output; the front end sets it
+    // (standard output until then).
+    void write(std::string_view text) const;
+    std::function<void(std::string_view)> output;
 
     // Search helpers.
     bool outOfTime();                 // reads the clock; sets timedOut and stop when over
