@@ -137,7 +137,7 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
     sendLine("move " + m->toText());
 
     game.makeMove(m);
-    pushRepKey(game.hashKey);
+    pushRepKey(game);
     gameMoves->push(m);
     depth = 0;
 }
