@@ -231,11 +231,7 @@ void ics(Game&, std::istream& in) { state().icsMode = nextWord(in) == "-" ? 0 : 
 
 void escapes(Game& g, std::istream&) {
     std::lock_guard<std::mutex> lock(g.boardMutex);
-    std::string why;
-    if (!isPlayablePosition(*g.position, &why)) {
-        sendLine("Illegal position: " + why);
-        return;
-    }
+    if (!playableOrReported(*g.position, "")) return;
     delete g.position->listEscapes(0);
 }
 
@@ -355,11 +351,7 @@ void Game::resumeAfterCommand() {
     const bool engineToMove = s.engineSide == position->sideToMove;
     const bool ponder = s.ponderAllowed && searchWasRunning && s.timeMode == 0;
     if (!analysing && !engineToMove && !ponder) return;
-    std::string why;
-    if (!isPlayablePosition(*position, &why)) {
-        sendLine("tellusererror Illegal position: " + why);
-        return;
-    }
+    if (!playableOrReported(*position, "tellusererror ")) return;
     s.pondering = analysing || engineToMove ? 0 : 1;
     s.thinkRequest.store(1, std::memory_order_release);
 }

@@ -89,11 +89,7 @@ void Position::printBoard() const {
 }
 
 void Game::listLegalMoves() {
-    std::string why;
-    if (!isPlayablePosition(*position, &why)) {
-        sendLine("Illegal position: " + why);
-        return;
-    }
+    if (!playableOrReported(*position, "")) return;
     std::unique_ptr<MoveList> list(position->legalMoves(0));
     std::string text;
     while (Move* m = list->pop()) {

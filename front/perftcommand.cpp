@@ -42,11 +42,7 @@ std::optional<uint64_t> countLeaves(Position& pos, int depth, const std::functio
 
 // A sound position and a depth the engine can count; otherwise the reason is printed.
 bool refused(const Position& pos, int depth) {
-    std::string why;
-    if (!isPlayablePosition(pos, &why)) {
-        sendLine("Illegal position: " + why);
-        return true;
-    }
+    if (!playableOrReported(pos, "")) return true;
     if (depth < 1 || depth > MAX_PERFT_DEPTH) {
         sendLine("Illegal depth: " + std::to_string(depth) + " (perft and divide count 1 to " +
                  std::to_string(MAX_PERFT_DEPTH) + " plies)");
