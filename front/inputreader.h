@@ -23,8 +23,10 @@ public:
     // Starts the reading thread on source. The thread ends after a line whose
     // first word is "quit", or at the end of the source; it may still be
     // waiting for input when the program ends, so the program creates its
-    // reader once and never destroys it. Tests join it with finish().
+    // reader once and never destroys it.
     explicit InputReader(std::istream& source);
+    // Waits for the reading thread (see finish).
+    ~InputReader() { finish(); }
     InputReader(const InputReader&) = delete;
     InputReader& operator=(const InputReader&) = delete;
 
