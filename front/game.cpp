@@ -36,6 +36,7 @@ void Game::run() {
     playLoop();
     // The input thread has served "quit" (or met the end of input) and is ending.
     interpreter.join();
+    input->letGo();
     input = nullptr;
 }
 

@@ -26,6 +26,14 @@ void InputReader::finish() {
     if (thread_.joinable()) thread_.join();
 }
 
+void InputReader::letGo() {
+    if (!thread_.joinable()) return;
+    if (ending())
+        thread_.join();
+    else
+        thread_.detach();
+}
+
 void InputReader::readAll(std::istream& source) {
     char chunk[CHUNK];
     bool lineStart = true;

@@ -35,6 +35,10 @@ public:
     bool ending() const { return ending_.load(std::memory_order_acquire) != 0; }
     // Waits for the reading thread to end (the source must end or quit).
     void finish();
+    // For the end of the program: waits for the thread when it has read its
+    // last line, and otherwise leaves it waiting for input (the interpreter
+    // met "quit" in the middle of a line) to end with the program.
+    void letGo();
 
 private:
     // The text read so far and not yet taken by the interpreter; taking
