@@ -14,6 +14,7 @@
 
 #include "front/game.h"
 #include "front/memstatus.h"
+#include "front/openingbook.h"
 #include "front/output.h"
 #include "front/perftcommand.h"
 #include "front/sanity.h"
@@ -249,6 +250,11 @@ void divide(Game& g, std::istream& in) {
     g.resumeAfterCommand();
 }
 
+void bookMoves(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    listBookMoves(*g.position);
+}
+
 void bench(Game& g, std::istream&) {
     g.interruptSearch();
     runGivingWay(g, [&] { g.runBench(); });
@@ -306,6 +312,7 @@ constexpr Command commands[] = {
     {"perft", perft},
     {"divide", divide},
     {"bench", bench},
+    {"book", bookMoves},
 };
 
 // Any other word is a move.

@@ -9,10 +9,11 @@
 #include <string>
 
 #include "board/position.h"
+#include "tolvane_version.h"
 
 class InputReader;
 
-inline constexpr const char* VERSION = "1.31";
+inline constexpr const char* VERSION = TOLVANE_VERSION;
 
 class Game {
 public:
