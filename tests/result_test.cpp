@@ -122,11 +122,10 @@ TEST_F(RepetitionTest, SamePlacementIsNotTheSamePositionForAClaim) {
         {"en passant impossible", "e2e4 g8f6 g1f3 f6g8 f3g1 g8f6 g1f3 f6g8 f3g1", draw},
     };
     for (const Case& c : cases) {
+        TearDown();  // a fresh game for each case
         SetUp();
         EXPECT_EQ(play(c.moves), c.claim) << c.name;
-        TearDown();
     }
-    SetUp();
 }
 
 // The game where the engine claimed falsely: after 63.Ke1 the men stood as
