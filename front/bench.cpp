@@ -84,13 +84,23 @@ void Game::runBench() {
     uint64_t total = 0;
     const auto start = std::chrono::steady_clock::now();
     int index = 0;
+    bool completed = true;
     for (const char* fen : BENCH_POSITIONS) {
+        // "quit" or the end of the input ends the bench (its search is stopped too).
+        if (inputEnding()) {
+            completed = false;
+            break;
+        }
         setUpFen(*pos, fen);
         ss.repCount = 0;
         ss.engineSide.store(pos->sideToMove);
         ss.mateBoundHigh.store(20000);
         ss.mateBoundLow.store(-20000);
         const Move best = ss.think(*pos);
+        if (inputEnding()) {
+            completed = false;
+            break;
+        }
         total += ss.nodes;
         char line[96];
         std::snprintf(line, sizeof line, "Position %2d: %9u nodes  move %-5s score %d\n", ++index, ss.nodes,
@@ -100,7 +110,7 @@ void Game::runBench() {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     const uint64_t nps = total * 1000 / static_cast<uint64_t>(ms > 0 ? ms : 1);
-    sendLine("Bench: " + std::to_string(total) + " nodes, " + std::to_string(nps) + " nps");
+    if (completed) sendLine("Bench: " + std::to_string(total) + " nodes, " + std::to_string(nps) + " nps");
 
     ss.silent = 0;
     ss.timeMode.store(savedTimeMode);

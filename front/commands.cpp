@@ -4,6 +4,7 @@
 // first (interruptSearch) and let the engine think again afterwards
 // (resumeAfterCommand), so the game position never changes under a search.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <limits>
@@ -203,21 +204,35 @@ void load(Game& g, std::istream& in) {
     state().loadPosition(name.c_str(), *g.position);
 }
 
+// Runs a long command on this thread. Meanwhile, once "quit" or the end of
+// the input has been read ahead, a watcher keeps stopping whatever search
+// runs (the command's own, or the play loop's for "test"), so the command
+// ends within moments; the command itself asks inputEnding between steps.
+template <class Command>
+void runGivingWay(Game& g, Command command) {
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done.load()) {
+            if (g.inputEnding()) state().interrupt = 1;
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    command();
+    done = true;
+    watcher.join();
+}
+
 void test(Game& g, std::istream& in) {
     const std::string name = nextWord(in);
     g.interruptSearch();
-    g.runEpdTest(name);
+    runGivingWay(g, [&] { g.runEpdTest(name); });
 }
 
 void ics(Game&, std::istream& in) { state().icsMode = nextWord(in) == "-" ? 0 : 1; }
 
 void escapes(Game& g, std::istream&) {
     std::lock_guard<std::mutex> lock(g.boardMutex);
-    std::string why;
-    if (!isPlayablePosition(*g.position, &why)) {
-        sendLine("Illegal position: " + why);
-        return;
-    }
+    if (!playableOrReported(*g.position, "")) return;
     const auto escapes = g.position->listEscapes();
     if (!escapes) return;
     std::string grid;
@@ -232,14 +247,14 @@ void escapes(Game& g, std::istream&) {
 void perft(Game& g, std::istream& in) {
     const int32_t depth = wordToNumber(nextWord(in));
     g.interruptSearch();
-    runPerftCommand(*g.position, depth);
+    runPerftCommand(*g.position, depth, [&g] { return g.inputEnding(); });
     g.resumeAfterCommand();
 }
 
 void divide(Game& g, std::istream& in) {
     const int32_t depth = wordToNumber(nextWord(in));
     g.interruptSearch();
-    runDivideCommand(*g.position, depth);
+    runDivideCommand(*g.position, depth, [&g] { return g.inputEnding(); });
     g.resumeAfterCommand();
 }
 
@@ -250,7 +265,7 @@ void bookMoves(Game& g, std::istream&) {
 
 void bench(Game& g, std::istream&) {
     g.interruptSearch();
-    g.runBench();
+    runGivingWay(g, [&] { g.runBench(); });
     g.resumeAfterCommand();
 }
 
@@ -351,11 +366,7 @@ void Game::resumeAfterCommand() {
     const bool engineToMove = s.engineSide == position->sideToMove;
     const bool ponder = s.ponderAllowed && searchWasRunning && s.timeMode == 0;
     if (!analysing && !engineToMove && !ponder) return;
-    std::string why;
-    if (!isPlayablePosition(*position, &why)) {
-        sendLine("tellusererror Illegal position: " + why);
-        return;
-    }
+    if (!playableOrReported(*position, "tellusererror ")) return;
     s.pondering = analysing || engineToMove ? 0 : 1;
     s.thinkRequest.store(1, std::memory_order_release);
 }

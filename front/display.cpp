@@ -65,8 +65,12 @@ void Position::printBoard() const {
     text += "Material: " + std::to_string(material) + "\n";
     std::string why;
     if (isPlayablePosition(*this, &why)) {
-        // A search may be running: this evaluation leaves the shared pawn table alone.
-        text += "Eval: " + std::to_string(evaluateForDisplay()) + "\n";
+        // The evaluation is the search's own, pawn table included: a pawn
+        // score stored here is one the next search reads. Only while a
+        // search runs (it is asked for until the play loop hands the game
+        // back) is that table left to the search alone.
+        const bool searchRunning = theSearchState && theSearchState->thinkRequest.load(std::memory_order_acquire);
+        text += "Eval: " + std::to_string(searchRunning ? evaluateForDisplay() : evaluate(-30000, 30000)) + "\n";
     } else {
         text += "Eval: none (" + why + ")\n";
     }
@@ -85,11 +89,7 @@ void Position::printBoard() const {
 }
 
 void Game::listLegalMoves() {
-    std::string why;
-    if (!isPlayablePosition(*position, &why)) {
-        sendLine("Illegal position: " + why);
-        return;
-    }
+    if (!playableOrReported(*position, "")) return;
     MoveList list = position->legalMoves();
     std::string text;
     while (!list.isEmpty()) text += list.pop().toText() + "\n";

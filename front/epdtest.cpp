@@ -82,7 +82,9 @@ void Game::runEpdTest(const std::string& fileName) {
     s.analyze = 0;
     s.epdTestRunning = 1;
     TestTotals totals;
-    while (!reader.atEnd()) {
+    // "quit" or the end of the input ends the run: the search under way is
+    // stopped and the records done so far are reported.
+    while (!reader.atEnd() && !inputEnding()) {
         if (!reader.readPosition()) continue;
         Position& pos = *position;
         setUpFromRecord(reader, pos, s);
@@ -107,6 +109,11 @@ void Game::runEpdTest(const std::string& fileName) {
         s.lastDepth = 0;
         resumeAfterCommand();
         while (s.thinkRequest.load(std::memory_order_acquire)) std::this_thread::sleep_for(10ms);
+        if (inputEnding()) {
+            // The record was not searched to the end: it is not counted.
+            if (!s.gameMoves->isEmpty()) s.takeBack(pos);
+            break;
+        }
 
         // The engine's move, if it played one, is compared by the placement it reaches.
         const bool engineMoved = !s.gameMoves->isEmpty();

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <thread>
 
+#include "front/inputreader.h"
+#include "front/output.h"
 #include "search/searchstate.h"
 
 Game* theGame = nullptr;
@@ -14,6 +16,7 @@ Game::Game() {
     position->setInitialPosition();
     position->computeHashKeys();
     theSearchState = new SearchState;
+    theSearchState->output = sendText;
     searchWasRunning = 0;
     running = 1;
 }
@@ -25,10 +28,18 @@ Game::~Game() {
 }
 
 void Game::run() {
-    std::thread input([this] { readCommands(std::cin); });
+    // The reader may still wait for input when the program ends, so it is
+    // made once and lives as long as the program.
+    static InputReader* const reader = new InputReader(std::cin);
+    input = reader;
+    std::thread interpreter([this] { readCommands(input->stream()); });
     playLoop();
     // The input thread has served "quit" (or met the end of input) and is ending.
-    input.join();
+    interpreter.join();
+    input->letGo();
+    input = nullptr;
 }
+
+bool Game::inputEnding() const { return input != nullptr && input->ending(); }
 
 void Game::disablePondering() { theSearchState->ponderAllowed = 0; }

@@ -11,6 +11,8 @@
 #include "board/position.h"
 #include "tolvane_version.h"
 
+class InputReader;
+
 inline constexpr const char* VERSION = TOLVANE_VERSION;
 
 class Game {
@@ -39,12 +41,19 @@ public:
     // Play loop (main thread).
     void playLoop();
 
+    // True once "quit" or the end of the input has been read ahead while a
+    // long console command runs; that command then gives way.
+    bool inputEnding() const;
+
     std::atomic<uint8_t> searchWasRunning{0};
     std::atomic<uint8_t> running{1};
     Position* position;
     // Held while the engine's move is made on the game position and while the
     // console reports read it during a search.
     std::mutex boardMutex;
+    // Standard input as the running program reads it; none in the tests
+    // that drive the interpreter from a string.
+    InputReader* input = nullptr;
 };
 
 extern Game* theGame;

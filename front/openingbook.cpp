@@ -132,7 +132,7 @@ void playBookMove(SearchState& ss, const Move& m, Position& game) {
     played.score = 0;
     sendLine("move " + played.toText());
     game.makeMove(&played);
-    ss.pushRepKey(game.hashKey);
+    ss.pushRepKey(game);
     ss.gameMoves->push(played);
     ss.depth = 0;
 }

@@ -35,14 +35,12 @@ void Game::playLoop() {
         }
 
         // Positions the board code cannot handle are never searched.
-        std::string problem;
         bool sound;
         {
             std::lock_guard<std::mutex> lock(boardMutex);
-            sound = isPlayablePosition(*position, &problem);
+            sound = playableOrReported(*position, "tellusererror ");
         }
         if (!sound) {
-            sendLine("tellusererror Illegal position: " + problem);
             ss.pondering.store(0);
             ss.thinkRequest.store(0, std::memory_order_release);
             continue;
@@ -136,7 +134,7 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
     sendLine("move " + m.toText());
 
     game.makeMove(&m);
-    pushRepKey(game.hashKey);
+    pushRepKey(game);
     gameMoves->push(m);
     depth = 0;
 }

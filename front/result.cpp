@@ -5,6 +5,7 @@
 #include <string>
 
 #include "front/output.h"
+#include "search/repetition.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -46,16 +47,11 @@ bool SearchState::checkGameOver(MoveList* legal, Position& game) {
     if (testing) return false;
 
     // The position after the last move stands for the third time when two
-    // earlier keys within the reach of the half-move clock equal its own.
-    const int count = std::min(repCount, REP_KEYS);
-    if (count >= 1) {
-        const uint32_t last = repKeys[count - 1];
-        const int64_t reach = static_cast<int64_t>(game.halfmoveClock) + 2;
-        int equal = 0;
-        for (int i = count - 2, steps = 0; i >= 0 && steps < reach; --i, ++steps)
-            if (repKeys[i] == last) ++equal;
-        if (equal >= 2) return announceDraw("Draw by repetition");
-    }
+    // earlier ones within the reach of the half-move clock are the same
+    // position: the same men on the same squares, the same side to move,
+    // the same castling rights and the same en-passant capture, if any.
+    if (standsForThirdTime(claimKeys, std::min(repCount, REP_KEYS), int64_t{game.halfmoveClock} + 2))
+        return announceDraw("Draw by repetition");
 
     if (insufficientMaterial(game)) return announceDraw("Draw by insufficient material");
     return false;

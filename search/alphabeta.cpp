@@ -8,6 +8,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "search/hashtables.h"
+#include "search/repetition.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -28,14 +29,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     // reversible part of the line. A null-move search skips the draw checks,
     // since its positions never occurred.
     if (!nullMoveActive) {
-        if (repCount > 0) {
-            const uint32_t key = repKeys[repCount - 1];
-            const int lowest = std::max(0, repCount - 1 - (pos.halfmoveClock + 2));
-            int seen = 0;
-            for (int i = repCount - 2; i >= lowest; --i) {
-                if (repKeys[i] == key && ++seen >= 2) return 0;
-            }
-        }
+        if (standsForThirdTime(repKeys, repCount, int64_t{pos.halfmoveClock} + 2)) return 0;
         // Step 2. Fifty-move rule.
         if (pos.halfmoveClock >= 100) return 0;
     }
@@ -110,6 +104,9 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         pos.epSquare = savedEp;
         pos.sideToMove = side;
         ply = static_cast<int8_t>(ply - 2);
+        // A stopped null-move search returned 0 without searching: that is
+        // no bound, so nothing is stored and the node gives up as well.
+        if (stop.load(std::memory_order_relaxed)) return 0;
         if (v >= beta) {
             if (ply + 2 < depth) {
                 theHashTables->store(pos, static_cast<int8_t>(depth - ply), std::min(v, BOUND_LIMIT), searchSide, 0, 0,

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <iostream>
 
 #include "search/hashtables.h"
 
@@ -27,6 +28,10 @@ SearchState::SearchState() : clockRemaining(initialClock), baseTime(initialClock
     gameMoves = new MoveList;
     for (auto& row : pv)
         for (auto& m : row) m.reset();
+    output = [](std::string_view text) {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        std::cout.flush();
+    };
 }
 
 SearchState::~SearchState() {
@@ -84,19 +89,36 @@ bool SearchState::takeBack(Position& game) {
     return true;
 }
 
-void SearchState::pushRepKey(uint32_t key) {
+void SearchState::pushRepKey(Position& game) {
     if (repCount >= REP_KEYS - REP_RESERVE) {
         // Positions this old lie far beyond the fifty-move horizon.
         const int drop = repCount - (REP_KEYS - REP_RESERVE) + 1;
         std::memmove(repKeys, repKeys + drop, sizeof(uint32_t) * (repCount - drop));
+        std::memmove(claimKeys, claimKeys + drop, sizeof(GamePositionKey) * (repCount - drop));
         repCount -= drop;
     }
-    repKeys[repCount++] = key;
+    claimKeys[repCount] = claimKeyOf(game);
+    repKeys[repCount++] = game.hashKey;
+}
+
+GamePositionKey SearchState::claimKeyOf(Position& game) {
+    GamePositionKey k;
+    k.placement = game.hashKey;
+    k.sideToMove = game.sideToMove;
+    k.castling = static_cast<uint8_t>((game.castleWhiteShort ? 1 : 0) | (game.castleWhiteLong ? 2 : 0) |
+                                      (game.castleBlackShort ? 4 : 0) | (game.castleBlackLong ? 8 : 0));
+    // An en-passant square the side to move cannot use changes nothing.
+    if (game.epSquare != 0) {
+        const MoveList legal = game.legalMoves();
+        for (int i = 0; i < legal.size(); ++i)
+            if (legal.at(i).epCapture) k.epSquare = game.epSquare;
+    }
+    return k;
 }
 
 void SearchState::playUserMove(const Move& move, Position& game) {
     Move m = move;
     game.makeMove(&m);
-    pushRepKey(game.hashKey);
+    pushRepKey(game);
     gameMoves->push(m);
 }

@@ -5,9 +5,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "board/move.h"
 #include "board/position.h"
+#include "search/repetition.h"
 
 // Wall-clock reading with whole seconds and milliseconds.
 struct ClockReading {
@@ -55,9 +60,12 @@ public:
     void toggleRandom() { randomFlag = randomFlag ? 0 : 1; }
     void toggleBeep() { beepFlag = beepFlag ? 0 : 1; }
 
-    // Game history. pushRepKey appends a game position's key; when the list
-    // nears its end the oldest keys give way, keeping room for a search line.
-    void pushRepKey(uint32_t key);
+    // Game history. pushRepKey records a game position after a move: its
+    // placement key for the search and its full key for draw claims; when
+    // the list nears its end the oldest keys give way, keeping room for a
+    // search line.
+    void pushRepKey(Position& game);
+    static GamePositionKey claimKeyOf(Position& game);
     void playUserMove(const Move& m, Position& game);
     bool checkGameOver(MoveList* legal, Position& game);
     void playEngineMove(int16_t score, const Move& best, Position& game);
@@ -70,6 +78,12 @@ public:
     int16_t quiesce(int16_t alpha, int16_t beta, uint8_t searchSide);
     void showThinking(char* summary, int32_t value);
     void whisper(const char* summary, int32_t value, int32_t lastValue);
+    // The root line as far as it can be played from the searched position.
+    std::vector<std::string> printableLine();
+    // Thinking lines and whispers go through output; the front end sets it
+    // (standard output until then).
+    void write(std::string_view text) const;
+    std::function<void(std::string_view)> output;
 
     // Search helpers.
     bool outOfTime();                 // reads the clock; sets timedOut and stop when over
@@ -97,6 +111,9 @@ public:
     std::atomic<uint8_t> ponderAllowed{1};
     std::atomic<uint8_t> pondering{0};
     uint32_t repKeys[REP_KEYS] = {};
+    // The same game positions as repKeys[0 .. repCount - 1], as a draw claim
+    // compares them; the search's own keys above them leave this alone.
+    GamePositionKey claimKeys[REP_KEYS] = {};
     int32_t repCount = 0;
     int8_t ply = 0;
     uint8_t killer1From[MAX_PLY] = {}, killer1To[MAX_PLY] = {};

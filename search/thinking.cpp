@@ -1,13 +1,16 @@
 // Thinking output: one line per completed iteration, in the form the
 // interfaces read as ply, score, centiseconds, nodes and principal line,
-// and the summary the server whisper repeats.
+// and the summary the server whisper repeats. The text goes to the writer
+// the front end gives the search state.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "board/move.h"
-#include "front/output.h"
+#include "board/position.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -22,41 +25,71 @@ void appendSummary(char* summary, std::size_t& used, const char* format, Args...
     if (n > 0) used = std::min(SUMMARY_SIZE - 1, used + static_cast<std::size_t>(n));
 }
 
+// The legal move of pos that m names (same squares and promotion), if any.
+std::optional<Move> legalMatch(Position& pos, const Move& m) {
+    const MoveList legal = pos.legalMoves();
+    for (int k = 0; k < legal.size(); ++k) {
+        const Move& candidate = legal.at(k);
+        if (candidate.from == m.from && candidate.to == m.to && candidate.promotion == m.promotion) return candidate;
+    }
+    return std::nullopt;
+}
+
+bool sideToMoveIsMated(Position& pos) { return pos.inCheck() && pos.legalMoves().isEmpty(); }
+
 }  // namespace
+
+std::vector<std::string> SearchState::printableLine() {
+    // The table keeps entries of earlier searches and of other branches, so
+    // the root line is played out on the searched position: it ends at an
+    // empty entry, at a move that is not legal where it stands, and after a
+    // move that mates. Every move made is taken back.
+    std::vector<std::string> line;
+    std::vector<Move> made;
+    made.reserve(MAX_PLY);
+    for (int i = 0; i < depth && i < MAX_PLY; ++i) {
+        const Move& entry = pv[i][0];
+        if (entry.isEmpty()) break;
+        const std::optional<Move> m = legalMatch(*position, entry);
+        if (!m) break;
+        line.push_back(m->toText());
+        made.push_back(*m);
+        position->makeMove(&made.back());
+        if (sideToMoveIsMated(*position)) break;
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) position->unmakeMove(&*it);
+    return line;
+}
 
 void SearchState::showThinking(char* summary, int32_t value) {
     nowTime = ClockReading::now();
     const int32_t e = startTime.elapsedTo(nowTime);
     lastElapsed = e;
-    const bool stopped = stop.load(std::memory_order_relaxed) != 0;
+    if (stop.load(std::memory_order_relaxed)) return;
 
-    std::string line;
+    // While pondering the opponent is to move in the searched position;
+    // interfaces read the score as the engine's own.
+    const int32_t shown = pondering.load(std::memory_order_relaxed) ? -value : value;
+    char head[64];
+    std::snprintf(head, sizeof head, "%d %d %d %u ", static_cast<int>(depth), static_cast<int>(shown),
+                  static_cast<int>(e / 10), nodes);
+    std::string line = head;
+    const float secs = static_cast<float>(e * 0.001);
     std::size_t used = 0;
-    if (!stopped) {
-        char head[64];
-        std::snprintf(head, sizeof head, "%d %d %d %u ", static_cast<int>(depth), static_cast<int>(value),
-                      static_cast<int>(e / 10), nodes);
-        line = head;
-        const float secs = static_cast<float>(e * 0.001);
-        summary[0] = '\0';
-        appendSummary(summary, used, "(%.1f)s ", static_cast<double>(secs));
-        appendSummary(summary, used, "Nodes: %u ", nodes);
-        if (secs > 0) appendSummary(summary, used, "KNPS: %.0f ", nodes * 0.001 / secs);
-        appendSummary(summary, used, "%s", "PV: ");
-        lastDepth = depth;
+    summary[0] = '\0';
+    appendSummary(summary, used, "(%.1f)s ", static_cast<double>(secs));
+    appendSummary(summary, used, "Nodes: %u ", nodes);
+    if (secs > 0) appendSummary(summary, used, "KNPS: %.0f ", nodes * 0.001 / secs);
+    appendSummary(summary, used, "%s", "PV: ");
+    lastDepth = depth;
 
-        // The root line; empty entries are skipped.
-        for (int i = 0; i < depth; ++i) {
-            const Move& m = pv[i][0];
-            if (m.from == 0 || m.to == 0) continue;
-            const std::string text = m.toText();
-            line += text;
-            line += ' ';
-            appendSummary(summary, used, "%s ", text.c_str());
-        }
-        line += '\n';
-        if (!silent) sendText(line);
+    for (const std::string& text : printableLine()) {
+        line += text;
+        line += ' ';
+        appendSummary(summary, used, "%s ", text.c_str());
     }
+    line += '\n';
+    if (!silent) write(line);
 }
 
 void SearchState::whisper(const char* summary, int32_t value, int32_t lastValue) {
@@ -70,5 +103,9 @@ void SearchState::whisper(const char* summary, int32_t value, int32_t lastValue)
         std::snprintf(text, sizeof text, "tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n",
                       static_cast<int>(lastDepth), lastValue * 0.01, e * 0.001, summary);
     }
-    if (!silent) sendText(text);
+    if (!silent) write(text);
+}
+
+void SearchState::write(std::string_view text) const {
+    if (output) output(text);
 }

@@ -13,8 +13,18 @@ engine=$1
 signature_file="$(dirname "$0")/bench.signature"
 expected=$(tr -d '[:space:]' < "$signature_file")
 
-output=$(echo bench | "$engine")
-line=$(printf '%s\n' "$output" | grep '^Bench: ' || true)
+# The end of the input stops a running bench, so the input stays open until
+# the Bench line has come; then "quit" ends the engine.
+coproc ENGINE { "$engine"; }
+echo bench >&"${ENGINE[1]}"
+line=""
+while IFS= read -r out <&"${ENGINE[0]}"; do
+  case $out in
+    "Bench: "*) line=$out; break ;;
+  esac
+done
+echo quit >&"${ENGINE[1]}" 2>/dev/null || true
+wait "$ENGINE_PID" || true
 if [ -z "$line" ]; then
   echo "check_bench: no 'Bench:' line from $engine" >&2
   exit 1

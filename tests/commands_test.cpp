@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "search/hashtables.h"
 #include "tests/front_fixture.h"
 
 namespace {
@@ -199,6 +200,29 @@ TEST_F(CommandsTest, WhiteAndBlackSetTheSideToMove) {
     run("black\n");
     EXPECT_EQ(position().sideToMove, BLACK);
     EXPECT_EQ(state().engineSide, WHITE);
+}
+
+// With no search running the board display evaluates as the search does:
+// it reads and fills the pawn table. During a search it leaves the table alone.
+TEST_F(CommandsTest, BoardDisplayUsesThePawnTableOnlyWhenNoSearchRuns) {
+    setFen("4k3/pp6/8/8/8/8/6PP/4K3 w - - 0 1");
+    const uint32_t pawnKey = position().pawnHashKey;
+    theHashTables->clear();
+    state().thinkRequest = 1;  // a search is running
+    const std::string during = captured([&] { position().printBoard(); });
+    EXPECT_EQ(theHashTables->probePawn(pawnKey), nullptr);
+    state().thinkRequest = 0;
+
+    const std::string idle = run("bd\n");
+    const PawnEntry* entry = theHashTables->probePawn(pawnKey);
+    ASSERT_NE(entry, nullptr) << "bd stores the pawn score as the search would";
+    const int16_t evaluation = position().evaluate(-30000, 30000);
+    EXPECT_NE(idle.find("Eval: " + std::to_string(evaluation) + "\n"), std::string::npos) << idle;
+    EXPECT_NE(during.find("Eval: " + std::to_string(evaluation) + "\n"), std::string::npos) << during;
+
+    // A stored score is read, as the search reads it (the same pawns in another phase).
+    theHashTables->storePawn(pawnKey, static_cast<int16_t>(entry->score + 40), 0, 0);
+    EXPECT_NE(run("bd\n").find("Eval: " + std::to_string(evaluation + 40) + "\n"), std::string::npos);
 }
 
 TEST_F(CommandsTest, EndOfInputEndsTheInterpreter) {

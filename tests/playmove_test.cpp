@@ -111,6 +111,7 @@ TEST_F(PlayEngineMoveTest, GameKeysNeverRunPastTheirArray) {
     play(10, e2e4);
     EXPECT_LT(ss().repCount, REP_KEYS - MAX_PLY);
     EXPECT_EQ(ss().repKeys[ss().repCount - 1], game.hashKey);
+    EXPECT_EQ(ss().claimKeys[ss().repCount - 1], SearchState::claimKeyOf(game));
 }
 
 }  // namespace

@@ -132,7 +132,9 @@ TEST_F(PlayProtocolTest, EpdTestAtFixedDepth) {
         if (startsWith(l, "Number of") || startsWith(l, "Average searchdepth")) report.push_back(l);
     EXPECT_EQ(report,
               (Lines{"Number of test positions: 2", "Number of solutions found: 2", "Average searchdepth: 3.00"}));
-    EXPECT_EQ(exchange({"undo"}), Lines{"Takeback not possible"});
+    // Nothing to take back. (Force mode, or the engine, now to move in the
+    // last record, would start a search whose move could beat the pong.)
+    EXPECT_EQ(exchange({"force", "undo"}), Lines{"Takeback not possible"});
 }
 
 }  // namespace

@@ -128,6 +128,65 @@ TEST_F(ProtocolTest, EndOfInputInsideEdit) {
     EXPECT_EQ(engine.waitForExit(milliseconds(1000)), 0);
 }
 
+TEST_F(ProtocolTest, PerftAndDivideRefuseDepthsTheEngineCannotCount) {
+    const Lines depths = {"0", "-1", "32", "40", "300000"};
+    Lines commands;
+    Lines expected;
+    for (const char* command : {"perft", "divide"}) {
+        for (const auto& d : depths) {
+            commands.push_back(std::string(command) + " " + d);
+            expected.push_back("Illegal depth: " + d + " (perft and divide count 1 to 31 plies)");
+        }
+    }
+    EXPECT_EQ(exchange(commands), expected);
+    // The engine goes on as before.
+    EXPECT_EQ(exchange({"perft 2"})[0].substr(0, 21), "Perft 2: 400 nodes in");
+}
+
+// While perft, divide, bench or test runs, the engine still reads its input:
+// other commands wait and are served afterwards, and "quit" or the end of
+// the input ends the program within a second.
+TEST(LongCommandProtocolTest, QuitOrEndOfInputEndsALongCommandWithinASecond) {
+    TempFile suite("long.epd", std::string(startFen).substr(0, startFen.size() - 4) + " bm e2e4; id \"start\";\n");
+    const Lines settings[] = {{}, {}, {}, {"sd 30"}};
+    const std::string commands[] = {"perft 9", "divide 9", "bench", "test " + suite.path()};
+    for (int i = 0; i < 4; ++i) {
+        for (const bool byQuit : {true, false}) {
+            SCOPED_TRACE(commands[i] + (byQuit ? ", then quit" : ", then the end of input"));
+            EngineProcess engine(TOLVANE_BINARY);
+            ASSERT_TRUE(engine.skipStartup());
+            for (const auto& s : settings[i]) engine.send(s);
+            engine.send(commands[i]);
+            engine.send("ping 1");
+            // Busy: the ping waits.
+            auto early = engine.readUntil("pong 1", milliseconds(300));
+            EXPECT_FALSE(early) << "answered during " << commands[i];
+            if (byQuit)
+                engine.send("quit");
+            else
+                engine.closeInput();
+            EXPECT_EQ(engine.waitForExit(milliseconds(1000)), 0);
+            if (i == 3) {
+                // The runner reports the records done so far: none.
+                auto rest = engine.readUntil("Number of test positions: 0", milliseconds(1000));
+                EXPECT_TRUE(rest) << ::testing::PrintToString(engine.lastLines());
+            }
+        }
+    }
+}
+
+TEST_F(ProtocolTest, InputDuringALongCommandIsServedAfterItInOrder) {
+    engine.send("perft 4");
+    engine.send("ping 5");
+    engine.send("divide 1");
+    auto lines = engine.readUntil("Total: 20");
+    ASSERT_TRUE(lines) << ::testing::PrintToString(engine.lastLines());
+    ASSERT_EQ(lines->size(), 23u);
+    EXPECT_EQ((*lines)[0].substr(0, 24), "Perft 4: 197281 nodes in");
+    EXPECT_EQ((*lines)[1], "pong 5");
+    EXPECT_EQ((*lines)[2], "b1a3 1");
+}
+
 TEST_F(ProtocolTest, BoardDisplayOfTheStartPosition) {
     const Lines lines = exchange({"bd"});
     ASSERT_EQ(lines.size(), 25u);

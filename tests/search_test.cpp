@@ -171,6 +171,24 @@ TEST_F(AlphaBetaTest, AbortedSearchReturnsZeroAndRestoresTheNode) {
     EXPECT_EQ(pos.hashKey, key);
 }
 
+// A null-move search cut short by a command (or the clock) returned 0 without
+// searching; that 0 must not reach the table as a bound of the node, neither
+// as a lower bound (window below 0) nor as the failed-low mark (window above 0).
+TEST_F(AlphaBetaTest, StoppedNullMoveSearchStoresNothing) {
+    const int windows[][2] = {{-100, -50}, {50, 100}};
+    for (const auto& w : windows) {
+        SetUp();
+        Position& pos = load(kQueenUp);
+        ss().interrupt = 1;  // the first move searched below the null move stops the search
+        EXPECT_EQ(search(5, 2, w[0], w[1]), 0);
+        EXPECT_EQ(ss().stop.load(), 1);
+        EXPECT_EQ(theHashTables->probe(pos, pos.sideToMove), nullptr) << "window " << w[0] << " " << w[1];
+        int stored = 0;
+        for (uint32_t i = 0; i <= theHashTables->mask; ++i) stored += theHashTables->entries[i].remainingDepth > 0;
+        EXPECT_EQ(stored, 0);
+    }
+}
+
 TEST_F(AlphaBetaTest, TimeLimitIsCheckedEvery1024Nodes) {
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     ss().timeLimit = -1;  // already exceeded

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -147,6 +149,7 @@ TEST_F(ThinkTest, TimeForMove) {
 
 TEST_F(ThinkTest, ThinkingLineAndSummary) {
     SearchState& s = ss();
+    load("8/3P4/8/8/8/8/8/k1K5 w - - 0 1");
     s.depth = 2;
     s.nodes = 20;
     s.pv[0][0] = Move(52, 60, WQUEEN, 0, WPAWN);  // d7d8q
@@ -166,6 +169,131 @@ TEST_F(ThinkTest, ThinkingLineAndSummary) {
     std::snprintf(expected, sizeof expected, "(%.1f)s Nodes: 20 KNPS: %.0f PV: d7d8q ", static_cast<double>(secs),
                   20 * 0.001 / secs);
     EXPECT_EQ(std::string(summary), expected);
+}
+
+// Coordinate moves to a Move record of the searched position (squares and promotion only).
+Move entry(const std::string& text) {
+    if (text.empty()) return Move();
+    const int from = (text[0] - 'a') + 8 * (text[1] - '1') + 1;
+    const int to = (text[2] - 'a') + 8 * (text[3] - '1') + 1;
+    const int promo = text.size() > 4 ? (text[4] == 'q'   ? WQUEEN
+                                         : text[4] == 'r' ? WROOK
+                                         : text[4] == 'n' ? WKNIGHT
+                                                          : WBISHOP)
+                                      : 0;
+    return Move(from, to, promo, 0, 0);
+}
+
+// The principal-variation table keeps entries of earlier searches and other
+// branches; the line shows only what can be played from the searched
+// position, and nothing after a mate. The summary follows the line.
+TEST_F(ThinkTest, ThinkingLineStopsWhereThePvStopsBeingPlayable) {
+    struct Case {
+        const char* name;
+        const char* fen;
+        std::vector<std::string> pv;  // "" is an empty entry
+        const char* printed;
+    };
+    const char* const afterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1";
+    const Case cases[] = {
+        {"stale move", kStart, {"e2e4", "e7e5", "d2d3", "b8c6", "e4f5", "g8f6"}, "e2e4 e7e5 d2d3 b8c6 "},
+        {"other side's move", afterE4, {"e2e4"}, ""},
+        {"after mate", kMateInOne, {"g1g7", "h8g8", "g7g8"}, "g1g7 "},
+        {"empty entry", kStart, {"e2e4", "", "e7e5"}, "e2e4 "},
+        {"promotion letter", "8/3P4/8/8/8/8/8/k1K5 w - - 0 1", {"d7d8q", "a1a2"}, "d7d8q a1a2 "},
+        {"whole line", kStart, {"g1f3", "g8f6", "b1c3"}, "g1f3 g8f6 b1c3 "},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SearchState& s = ss();
+        Position& pos = load(c.fen);
+        const uint32_t key = pos.hashKey;
+        s.depth = static_cast<int8_t>(c.pv.size());
+        for (std::size_t i = 0; i < c.pv.size(); ++i) s.pv[i][0] = entry(c.pv[i]);
+        s.nodes = 7;
+        s.startTime = ClockReading::now();
+        char summary[512] = "";
+        ::testing::internal::CaptureStdout();
+        s.showThinking(summary, 12);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const auto t = parseThinkingLine(out.substr(0, out.size() - 1));
+        ASSERT_TRUE(t) << c.name << ": " << out;
+        EXPECT_EQ(t->line(), c.printed) << c.name;
+        EXPECT_EQ(t->depth, static_cast<int>(c.pv.size())) << c.name;
+        EXPECT_EQ(t->value, 12) << c.name;
+        const std::string summaryText = summary;
+        EXPECT_EQ(summaryText.substr(summaryText.find("PV: ")), "PV: " + std::string(c.printed)) << c.name;
+        EXPECT_EQ(pos.hashKey, key) << c.name << ": the position is left as it was";
+    }
+}
+
+// True when the moves can be played in turn from the FEN position.
+bool playable(const std::string& fen, const std::vector<std::string>& moves) {
+    Position pos;
+    setFromFen(pos, fen);
+    for (const std::string& text : moves) {
+        const MoveList legal = pos.legalMoves();
+        std::optional<Move> found;
+        for (int k = 0; k < legal.size(); ++k)
+            if (legal.at(k).toText() == text) found = legal.at(k);
+        if (!found) return false;
+        pos.makeMove(&*found);
+    }
+    return true;
+}
+
+// A depth-1 search that fails low at the root finds no line of its own; the
+// line of the earlier search (a White move) must not be shown for Black.
+TEST_F(ThinkTest, LinesAfterAnEarlierSearchHoldOnlyMovesOfThePositionSearched) {
+    ss().fixedDepth = 4;
+    think(kMiddlegame);
+    ss().fixedDepth = 1;
+    const char* const rookDown = "4k3/8/8/8/8/8/8/R3K3 b - - 0 1";
+    const std::vector<std::string> out = lines(think(rookDown));
+    ASSERT_EQ(out.size(), 1u);
+    const auto t = parseThinkingLine(out[0]);
+    ASSERT_TRUE(t) << out[0];
+    EXPECT_TRUE(playable(rookDown, t->moves)) << out[0];
+
+    // Deeper searches of other positions: every line can be played out.
+    const char* const fens[] = {kStart, kMateInOne,
+                                "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4"};
+    for (const char* fen : fens) {
+        ss().fixedDepth = 5;
+        for (const std::string& l : lines(think(fen))) {
+            const auto line = parseThinkingLine(l);
+            ASSERT_TRUE(line) << l;
+            EXPECT_TRUE(playable(fen, line->moves)) << fen << ": " << l;
+        }
+    }
+}
+
+// While pondering the opponent is to move in the searched position; the
+// interface reads the score as the engine's, so it is shown negated. An
+// analysis shows it for the side to move.
+TEST_F(ThinkTest, PonderingLinesShowTheScoreFromTheEngineSide) {
+    const struct {
+        int pondering;
+        int analyze;
+        int shown;
+    } cases[] = {{0, 0, 35}, {1, 0, -35}, {0, 1, 35}};
+    for (const auto& c : cases) {
+        SetUp();
+        SearchState& s = ss();
+        load(kStart);
+        s.pondering = static_cast<uint8_t>(c.pondering);
+        s.analyze = static_cast<uint8_t>(c.analyze);
+        s.depth = 1;
+        s.pv[0][0] = entry("e2e4");
+        s.startTime = ClockReading::now();
+        char summary[512] = "";
+        ::testing::internal::CaptureStdout();
+        s.showThinking(summary, 35);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const auto t = parseThinkingLine(out.substr(0, out.size() - 1));
+        ASSERT_TRUE(t) << out;
+        EXPECT_EQ(t->value, c.shown) << "pondering " << c.pondering << " analyze " << c.analyze;
+    }
 }
 
 TEST_F(ThinkTest, StoppedIterationPrintsNothingButRecordsTheTime) {

@@ -176,6 +176,7 @@ void resetGame(Game& game) {
     s.stop = 0;
     s.thinkRequest = 0;
     std::fill(std::begin(s.repKeys), std::end(s.repKeys), 0u);
+    std::fill(std::begin(s.claimKeys), std::end(s.claimKeys), GamePositionKey{});
     game.searchWasRunning = 0;
     game.running = 1;
 }

@@ -1,0 +1,68 @@
+// Standard input read ahead on a thread of its own.
+//
+// The command interpreter reads the text in order through stream(), as it
+// would read the input itself; the reader meanwhile takes every line as it
+// arrives, so the engine learns at once that a "quit" line has come or that
+// the input has ended, even while a long console command (perft, divide,
+// bench, test) keeps the interpreter busy. Such a command asks ending() and
+// gives way; any other input waits in the stream and is served afterwards,
+// in order.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <istream>
+#include <mutex>
+#include <streambuf>
+#include <string>
+#include <thread>
+
+class InputReader {
+public:
+    // Starts the reading thread on source. The thread ends after a line whose
+    // first word is "quit", or at the end of the source; it may still be
+    // waiting for input when the program ends, so the program creates its
+    // reader once and never destroys it.
+    explicit InputReader(std::istream& source);
+    // Waits for the reading thread (see finish).
+    ~InputReader() { finish(); }
+    InputReader(const InputReader&) = delete;
+    InputReader& operator=(const InputReader&) = delete;
+
+    std::istream& stream() { return in_; }
+    // True once a "quit" line has been read or the input has ended.
+    bool ending() const { return ending_.load(std::memory_order_acquire) != 0; }
+    // Waits for the reading thread to end (the source must end or quit).
+    void finish();
+    // For the end of the program: waits for the thread when it has read its
+    // last line, and otherwise leaves it waiting for input (the interpreter
+    // met "quit" in the middle of a line) to end with the program.
+    void letGo();
+
+private:
+    // The text read so far and not yet taken by the interpreter; taking
+    // waits until there is some, or until the input has ended.
+    class Queue : public std::streambuf {
+    public:
+        void append(const char* text, std::size_t length);
+        void close();
+
+    protected:
+        int_type underflow() override;
+
+    private:
+        std::mutex mutex_;
+        std::condition_variable arrived_;
+        std::string pending_;
+        std::string taken_;
+        bool closed_ = false;
+    };
+
+    void readAll(std::istream& source);
+
+    Queue queue_;
+    std::istream in_;
+    std::atomic<uint8_t> ending_{0};
+    std::thread thread_;
+};
