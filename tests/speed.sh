@@ -18,21 +18,35 @@ for e in "$old" "$new"; do
   [ -x "$e" ] || { echo "speed: $e is not an executable" >&2; exit 2; }
 done
 
-# CPU seconds (user + sys) of one run of ENGINE on the command COMMAND.
+# CPU seconds (user + sys) of one run of ENGINE on the command COMMAND. The
+# end of the input stops a running count, so the input stays open until the
+# line starting with RESULT has come; then "quit" ends the engine.
 cpu() {
-  local engine=$1 command=$2 out
-  out=$( { printf '%s\nquit\n' "$command" | /usr/bin/time -f 'cpu %U %S' "$engine" >/dev/null; } 2>&1 )
-  printf '%s\n' "$out" | awk '/^cpu / { printf "%.2f\n", $2 + $3 }'
+  local engine=$1 command=$2 result=$3 times out
+  times=$(mktemp)
+  coproc ENGINE { /usr/bin/time -o "$times" -f 'cpu %U %S' "$engine" 2>/dev/null; }
+  echo "$command" >&"${ENGINE[1]}"
+  while IFS= read -r out <&"${ENGINE[0]}"; do
+    case $out in
+      "$result"*) break ;;
+    esac
+  done
+  echo quit >&"${ENGINE[1]}" 2>/dev/null || true
+  wait "$ENGINE_PID" || true
+  awk '/^cpu / { printf "%.2f\n", $2 + $3 }' "$times"
+  rm -f "$times"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 for command in "perft 6" "bench"; do
+  result="Bench: "
+  [ "$command" = "bench" ] || result="Perft "
   old_times=()
   new_times=()
   for ((i = 0; i < runs; ++i)); do
-    old_times+=("$(cpu "$old" "$command")")
-    new_times+=("$(cpu "$new" "$command")")
+    old_times+=("$(cpu "$old" "$command" "$result")")
+    new_times+=("$(cpu "$new" "$command" "$result")")
   done
   old_median=$(printf '%s\n' "${old_times[@]}" | median)
   new_median=$(printf '%s\n' "${new_times[@]}" | median)
