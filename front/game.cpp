@@ -31,4 +31,6 @@ void Game::run() {
     input.join();
 }
 
-void Game::disablePondering() { theSearchState->ponderAllowed = 0; }
+void Game::disablePondering() {
+    theSearchState->changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
+}

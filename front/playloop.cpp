@@ -12,6 +12,7 @@
 #include "front/game.h"
 #include "front/output.h"
 #include "front/sanity.h"
+#include "front/uci.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -30,6 +31,13 @@ void Game::playLoop() {
         // Step 1 and 2. Wait for a request; quit ends the loop.
         if (!ss.thinkRequest.load(std::memory_order_acquire) || ss.quit.load()) {
             sleepTick();
+            continue;
+        }
+
+        // The limits go with the request: a search is started from a value.
+        const SearchLimits limits = ss.limits();
+        if (limits.uci) {
+            answerUciSearch(*this, limits, *snapshot);
             continue;
         }
 
@@ -66,7 +74,7 @@ void Game::playLoop() {
         // Step 5. Search. An analysis never plays a move, even when "exit"
         // ends it just as an iteration completes.
         const bool analysing = ss.analyze.load() != 0;
-        const Move best = ss.think(*snapshot);
+        const Move best = ss.think(*snapshot, limits);
 
         // Steps 6 to 8. Play the move, judge the game, decide what follows.
         bool idle;
@@ -77,14 +85,14 @@ void Game::playLoop() {
             const bool over = ss.checkGameOver(legal, *position);
             delete legal;
 
-            if (over || ss.interrupt.load() || ss.epdTestRunning.load()) {
+            if (over || ss.interrupt.load() || ss.epdTestRunning) {
                 idle = true;
             } else if (ss.analyze.load()) {
                 // Analyse the current position again at once.
                 ss.pondering.store(0);
                 idle = false;
-            } else if (ss.timeMode.load() == 0 && ss.ponderAllowed.load() &&
-                       ss.engineSide.load() != position->sideToMove) {
+            } else if (limits.timeMode == TimeMode::Clock && limits.ponderAllowed &&
+                       limits.engineSide != position->sideToMove) {
                 // Think on the opponent's time.
                 ss.pondering.store(1);
                 idle = false;
@@ -99,27 +107,13 @@ void Game::playLoop() {
     }
 }
 
-void SearchState::playEngineMove(int16_t score, const Move& best, Position& game) {
-    // A search abandoned for a command plays nothing; the command decides
-    // what happens next.
-    if (interrupt.load() || quit.load()) return;
-
-    const int32_t mode = timeMode.load();
-    const bool play = ((mode == 0 || mode == 1) && timedOut.load()) || (mode == 2 && depth >= fixedDepth.load()) ||
-                      searchCompleted || score < -20000 || score > 20000;
-    if (!play) return;
-    // Ponder searches and analysis never move.
-    if (game.sideToMove != engineSide.load() || analyze.load()) return;
-
+std::unique_ptr<Move> legalChoice(Position& game, const Move& best) {
     // The move is taken from the legal moves of the game position. When the
     // search found none (every root move failed low at depth 1, or the root
     // was a draw by the fifty-move rule before any move was searched), the
     // first legal move is played.
-    MoveList* legal = game.legalMoves(0);
-    if (legal->isEmpty()) {
-        delete legal;
-        return;
-    }
+    std::unique_ptr<MoveList> legal(game.legalMoves(0));
+    if (legal->isEmpty()) return nullptr;
     const Move* chosen = legal->head->move;
     if (!best.isEmpty()) {
         for (MoveNode* n = legal->head; n; n = n->next) {
@@ -130,14 +124,31 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
             }
         }
     }
-    Move* m = new Move(*chosen);
-    delete legal;
+    return std::make_unique<Move>(*chosen);
+}
+
+void SearchState::playEngineMove(int16_t score, const Move& best, Position& game) {
+    // A search abandoned for a command plays nothing; the command decides
+    // what happens next.
+    if (interrupt.load() || quit.load()) return;
+
+    const TimeMode mode = searching.timeMode;
+    const bool play = (mode != TimeMode::FixedDepth && timedOut) ||
+                      (mode == TimeMode::FixedDepth && depth >= searching.fixedDepth) || searchCompleted ||
+                      score < -MATE_BOUND || score > MATE_BOUND;
+    if (!play) return;
+    // Ponder searches and analysis never move.
+    if (game.sideToMove != searching.engineSide || analyze.load()) return;
+
+    std::unique_ptr<Move> m = legalChoice(game, best);
+    if (!m) return;
     m->score = score;
 
     sendLine("move " + m->toText());
 
-    game.makeMove(m);
+    Move* played = m.release();
+    game.makeMove(played);
     pushRepKey(game.hashKey);
-    gameMoves->push(m);
+    gameMoves->push(played);
     depth = 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "board/move.h"
 #include "front/output.h"
@@ -23,6 +24,17 @@ void appendSummary(char* summary, std::size_t& used, const char* format, Args...
 }
 
 }  // namespace
+
+std::vector<std::string> SearchState::printableLine() {
+    // The root line; empty entries are skipped.
+    std::vector<std::string> line;
+    for (int i = 0; i < depth; ++i) {
+        const Move& m = pv[i][0];
+        if (m.from == 0 || m.to == 0) continue;
+        line.push_back(m.toText());
+    }
+    return line;
+}
 
 void SearchState::showThinking(char* summary, int32_t value) {
     nowTime = ClockReading::now();
@@ -45,17 +57,13 @@ void SearchState::showThinking(char* summary, int32_t value) {
         appendSummary(summary, used, "%s", "PV: ");
         lastDepth = depth;
 
-        // The root line; empty entries are skipped.
-        for (int i = 0; i < depth; ++i) {
-            const Move& m = pv[i][0];
-            if (m.from == 0 || m.to == 0) continue;
-            const std::string text = m.toText();
+        for (const std::string& text : printableLine()) {
             line += text;
             line += ' ';
             appendSummary(summary, used, "%s ", text.c_str());
         }
         line += '\n';
-        if (!silent) sendText(line);
+        if (!searching.silent) sendText(line);
     }
 }
 
@@ -70,5 +78,5 @@ void SearchState::whisper(const char* summary, int32_t value, int32_t lastValue)
         std::snprintf(text, sizeof text, "tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n",
                       static_cast<int>(lastDepth), lastValue * 0.01, e * 0.001, summary);
     }
-    if (!silent) sendText(text);
+    if (!searching.silent) sendText(text);
 }

@@ -1,0 +1,68 @@
+// The play loop's side of UCI: every "go" gets exactly one "bestmove". A
+// search that thinks until told ("infinite", "ponder") keeps its answer
+// until "stop" or "ponderhit"; the expected reply goes with the move.
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "board/move.h"
+#include "board/position.h"
+#include "front/game.h"
+#include "front/output.h"
+#include "front/sanity.h"
+#include "front/uci.h"
+#include "search/searchstate.h"
+
+namespace {
+
+// The move of pos with the same squares and promotion as m, if it is legal.
+bool isLegalIn(Position& pos, const Move& m) {
+    std::unique_ptr<MoveList> legal(pos.legalMoves(0));
+    for (MoveNode* n = legal->head; n; n = n->next)
+        if (n->move->from == m.from && n->move->to == m.to && n->move->promotion == m.promotion) return true;
+    return false;
+}
+
+}  // namespace
+
+void answerUciSearch(Game& game, const SearchLimits& limits, Position& snapshot) {
+    SearchState& ss = *theSearchState;
+    std::string why;
+    bool playable;
+    bool noMove = false;
+    {
+        std::lock_guard<std::mutex> lock(game.boardMutex);
+        playable = isPlayablePosition(*game.position, &why);
+        if (playable) {
+            std::unique_ptr<MoveList> legal(game.position->legalMoves(0));
+            noMove = legal->isEmpty();
+        }
+        snapshot = *game.position;
+    }
+
+    std::string answer = "bestmove 0000";
+    if (!playable) {
+        sendLine("info string unplayable position (" + why + ")");
+    } else if (!noMove) {
+        const Move best = ss.think(snapshot, limits);
+        // Never an answer before "stop" (or "ponderhit") to a search that
+        // thinks until told.
+        while ((limits.infinite || ss.pondering.load()) && !ss.interrupt.load() && !ss.quit.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+        const std::unique_ptr<Move> chosen = legalChoice(snapshot, best);
+        answer = "bestmove " + chosen->toText();
+        const Move reply = ss.expectedReply;
+        const bool asFound = chosen->from == best.from && chosen->to == best.to && chosen->promotion == best.promotion;
+        if (asFound && !reply.isEmpty()) {
+            snapshot.makeMove(chosen.get());
+            if (isLegalIn(snapshot, reply)) answer += " ponder " + reply.toText();
+            snapshot.unmakeMove(chosen.get());
+        }
+    }
+    if (!ss.quit.load()) sendLine(answer);
+    ss.pondering.store(0);
+    ss.thinkRequest.store(0, std::memory_order_release);
+}
