@@ -203,7 +203,12 @@ void setPosition(Game& game, UciSession& session, const std::vector<std::string>
 
 void go(Game& game, const UciSession& session, const std::vector<std::string>& words) {
     SearchState& ss = state();
-    if (searchRunning()) {
+    bool running;
+    {
+        std::lock_guard<std::mutex> lock(uciAnswerMutex());
+        running = searchRunning();
+    }
+    if (running) {
         info("go: a search is running; send stop first");
         return;
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ void readUciCommands(Game& game, std::istream& in);
 // The play loop's answer to a UCI search request: searches the game position
 // (copied into snapshot) and prints "bestmove".
 void answerUciSearch(Game& game, const SearchLimits& limits, Position& snapshot);
+
+// Held while the play loop prints "bestmove" and ends the search, and while
+// "go" asks whether a search runs: a client answers "bestmove" with the next
+// "go" at once, and that search must not be taken for the one just ended.
+std::mutex& uciAnswerMutex();
 
 // The legal move of game that best names (same squares and promotion); the
 // first legal move when best is empty or names none; null without legal moves.

@@ -27,6 +27,11 @@ bool isLegalIn(Position& pos, const Move& m) {
 
 }  // namespace
 
+std::mutex& uciAnswerMutex() {
+    static std::mutex answering;
+    return answering;
+}
+
 void answerUciSearch(Game& game, const SearchLimits& limits, Position& snapshot) {
     SearchState& ss = *theSearchState;
     std::string why;
@@ -62,6 +67,7 @@ void answerUciSearch(Game& game, const SearchLimits& limits, Position& snapshot)
             snapshot.unmakeMove(chosen.get());
         }
     }
+    std::lock_guard<std::mutex> lock(uciAnswerMutex());
     if (!ss.quit.load()) sendLine(answer);
     ss.pondering.store(0);
     ss.thinkRequest.store(0, std::memory_order_release);

@@ -207,7 +207,7 @@ public:
     // Set when the search ended by its own iteration rules (its deepest
     // iteration, or a value at a mate bound), not by time or a command.
     uint8_t searchCompleted = 0;
-    // The search began as a ponder search and has not yet seen "ponderhit".
+    // The search began as a UCI ponder search and has not yet seen "ponderhit".
     uint8_t ponderStart = 0;
     // The second move of the line of the latest completed iteration: the
     // reply the engine expects (empty when the line had none).

@@ -72,7 +72,8 @@ Move SearchState::think(const Position& game, const SearchLimits& limits) {
     nodes = 0;
     rootMoveFound = 0;
     searchCompleted = 0;
-    ponderStart = pondering.load(std::memory_order_relaxed);
+    // Over UCI a ponder search becomes a timed one at "ponderhit".
+    ponderStart = searching.uci && pondering.load(std::memory_order_relaxed);
     expectedReply.reset();
     int16_t lastValue = 0;
     int16_t v = 0;
