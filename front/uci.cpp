@@ -234,7 +234,9 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
         sendLine("bestmove 0000");
         return;
     }
-    if (noMove) {
+    // Without a legal move the answer is "bestmove 0000", at once unless the
+    // search was to wait for "stop" or "ponderhit".
+    if (noMove && !request.limits.infinite && !request.ponder) {
         sendLine("bestmove 0000");
         return;
     }

@@ -25,6 +25,20 @@ bool isLegalIn(Position& pos, const Move& m) {
     return false;
 }
 
+// "bestmove" with the legal move best names (the first legal move when it
+// names none) and, when it is legal after it, the expected reply.
+std::string answerFor(Position& pos, const Move& best, const Move& reply) {
+    const std::unique_ptr<Move> chosen = legalChoice(pos, best);
+    std::string answer = "bestmove " + chosen->toText();
+    const bool asFound = chosen->from == best.from && chosen->to == best.to && chosen->promotion == best.promotion;
+    if (asFound && !reply.isEmpty()) {
+        pos.makeMove(chosen.get());
+        if (isLegalIn(pos, reply)) answer += " ponder " + reply.toText();
+        pos.unmakeMove(chosen.get());
+    }
+    return answer;
+}
+
 }  // namespace
 
 std::mutex& uciAnswerMutex() {
@@ -50,22 +64,13 @@ void answerUciSearch(Game& game, const SearchLimits& limits, Position& snapshot)
     std::string answer = "bestmove 0000";
     if (!playable) {
         sendLine("info string unplayable position (" + why + ")");
-    } else if (!noMove) {
-        const Move best = ss.think(snapshot, limits);
+    } else {
+        const Move best = noMove ? Move() : ss.think(snapshot, limits);
         // Never an answer before "stop" (or "ponderhit") to a search that
         // thinks until told.
         while ((limits.infinite || ss.pondering.load()) && !ss.interrupt.load() && !ss.quit.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-
-        const std::unique_ptr<Move> chosen = legalChoice(snapshot, best);
-        answer = "bestmove " + chosen->toText();
-        const Move reply = ss.expectedReply;
-        const bool asFound = chosen->from == best.from && chosen->to == best.to && chosen->promotion == best.promotion;
-        if (asFound && !reply.isEmpty()) {
-            snapshot.makeMove(chosen.get());
-            if (isLegalIn(snapshot, reply)) answer += " ponder " + reply.toText();
-            snapshot.unmakeMove(chosen.get());
-        }
+        if (!noMove) answer = answerFor(snapshot, best, ss.expectedReply);
     }
     std::lock_guard<std::mutex> lock(uciAnswerMutex());
     if (!ss.quit.load()) sendLine(answer);

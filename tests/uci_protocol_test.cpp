@@ -323,6 +323,14 @@ TEST_F(UciProtocolTest, UnplayablePositionsAnswerBestmoveNone) {
         ASSERT_TRUE(lines);
         EXPECT_EQ(*lines, Lines{"bestmove 0000"});
     }
+    // Asked to think until stopped, the engine waits for "stop" even then.
+    EXPECT_EQ(exchange({"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}), Lines{});
+    engine->send("go infinite");
+    EXPECT_FALSE(untilBestmove(milliseconds(300)));
+    engine->send("stop");
+    const auto stopped = untilBestmove(milliseconds(2000));
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(*stopped, Lines{"bestmove 0000"});
     // A sound position afterwards is searched as usual.
     engine->send("position startpos");
     engine->send("go depth 1");
@@ -438,7 +446,9 @@ TEST(CrossProtocolTest, FixedDepthAgreesWithTheXboardThinkingLines) {
         for (const std::string& l :
              Lines{"xboard", "protover 2", "sd " + std::to_string(depth), "load " + file.path(), "go"})
             xboard.send(l);
-        const auto xLines = xboard.readUntilMatch([](const std::string& l) { return startsWith(l, "move "); });
+        // Generous timeouts: the sanitizer builds search slowly.
+        const auto xLines =
+            xboard.readUntilMatch([](const std::string& l) { return startsWith(l, "move "); }, milliseconds(60000));
         ASSERT_TRUE(xLines) << fen;
 
         EngineProcess uci(TOLVANE_BINARY);
@@ -447,7 +457,8 @@ TEST(CrossProtocolTest, FixedDepthAgreesWithTheXboardThinkingLines) {
         ASSERT_TRUE(uci.readUntil("uciok"));
         uci.send(std::string("position fen ") + fen);
         uci.send("go depth " + std::to_string(depth));
-        const auto uLines = uci.readUntilMatch([](const std::string& l) { return startsWith(l, "bestmove"); });
+        const auto uLines =
+            uci.readUntilMatch([](const std::string& l) { return startsWith(l, "bestmove"); }, milliseconds(60000));
         ASSERT_TRUE(uLines) << fen;
 
         std::vector<ThinkingLine> x;
