@@ -13,6 +13,7 @@
 
 #include "front/game.h"
 #include "front/memstatus.h"
+#include "front/openingbook.h"
 #include "front/output.h"
 #include "front/perftcommand.h"
 #include "front/sanity.h"
@@ -244,6 +245,11 @@ void divide(Game& g, std::istream& in) {
     g.resumeAfterCommand();
 }
 
+void bookMoves(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    listBookMoves(*g.position);
+}
+
 void bench(Game& g, std::istream&) {
     g.interruptSearch();
     g.runBench();
@@ -301,6 +307,7 @@ constexpr Command commands[] = {
     {"perft", perft},
     {"divide", divide},
     {"bench", bench},
+    {"book", bookMoves},
 };
 
 // Any other word is a move.

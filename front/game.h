@@ -9,8 +9,9 @@
 #include <string>
 
 #include "board/position.h"
+#include "tolvane_version.h"
 
-inline constexpr const char* VERSION = "1.31";
+inline constexpr const char* VERSION = TOLVANE_VERSION;
 
 class Game {
 public:

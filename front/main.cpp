@@ -6,6 +6,7 @@
 
 #include "front/book.h"
 #include "front/game.h"
+#include "front/openingbook.h"
 #include "search/hashtables.h"
 
 namespace {
@@ -20,12 +21,24 @@ namespace {
 }
 
 [[noreturn]] void createBook(const std::string& fileName) {
+    // Making moves keeps the engine's position keys up to date, so the key
+    // table must exist; its size report has no place here.
+    std::streambuf* const shown = std::cout.rdbuf(nullptr);
+    theHashTables = new HashTables(16383);
+    std::cout.rdbuf(shown);
+
     theBookBuilder = new BookBuilder;
-    if (theBookBuilder->build(fileName)) {
-        std::cout << "Openingbook written to Tolvane.obk" << std::endl;
-    } else {
-        std::cout << "Openingbook could not be created" << std::endl;
-        std::cout << "Error parsing file \"" << fileName << "\"" << std::endl;
+    switch (theBookBuilder->build(fileName)) {
+        case BookBuilder::Outcome::Written:
+            std::cout << "Openingbook written to " << BOOK_FILE_NAME << std::endl;
+            break;
+        case BookBuilder::Outcome::CannotOpen:
+            std::cout << "Openingbook could not be created" << std::endl;
+            std::cout << "Error parsing file \"" << fileName << "\"" << std::endl;
+            break;
+        default:
+            std::cout << "Openingbook could not be created" << std::endl;
+            break;
     }
     std::exit(0);
 }
@@ -64,11 +77,13 @@ int main(int argc, char** argv) {
               << "Contact via email: tolvane@example.org\n";
     theHashTables = new HashTables(mask);
     theGame = new Game;
+    loadOpeningBook();
     theGame->printHelp();
     if (easy) theGame->disablePondering();
     std::cout << std::flush;
     theGame->run();
     delete theGame;
+    delete theOpeningBook;
     delete theHashTables;
     return 0;
 }

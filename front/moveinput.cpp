@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "front/game.h"
+#include "front/moveinput.h"
 #include "front/notation.h"
 #include "front/output.h"
 #include "front/sanity.h"
@@ -103,7 +104,71 @@ std::vector<std::unique_ptr<Move>> legalMoveVector(Position& pos) {
     return moves;
 }
 
+// Promotion piece code of the side to move named by the letter (either case);
+// 0 for none.
+int promotionOfLetter(char c, uint8_t side) {
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    const int piece = pieceOfLetter(upper);
+    if (piece == EMPTY || piece == WKING || piece == WPAWN) return EMPTY;
+    return side == WHITE ? piece : piece + 7;
+}
+
 }  // namespace
+
+std::unique_ptr<Move> findRecordedMove(Position& pos, const std::string& word) {
+    std::string text = word;
+    while (!text.empty() && (text.back() == '+' || text.back() == '#' || text.back() == '!' || text.back() == '?'))
+        text.pop_back();
+    const uint8_t side = pos.sideToMove;
+    if (text == "O-O" || text == "0-0") text = side == WHITE ? "e1g1" : "e8g8";
+    if (text == "O-O-O" || text == "0-0-0") text = side == WHITE ? "e1c1" : "e8c8";
+    if (!isPlayablePosition(pos, nullptr)) return nullptr;
+
+    // Long algebraic notation writes a dash between the squares: "Ng1-f3".
+    std::erase(text, '-');
+
+    // A promotion: "e8=Q", "e8Q", "exd8=N", "e7e8q".
+    int promotion = EMPTY;
+    if (text.size() >= 3 && isFileChar(text[0]) && promotionOfLetter(text.back(), side) != EMPTY) {
+        promotion = promotionOfLetter(text.back(), side);
+        text.pop_back();
+        if (text.back() == '=') text.pop_back();
+        if (!isRankChar(at(text, text.size() - 1))) return nullptr;
+    }
+
+    auto moves = legalMoveVector(pos);
+    const bool coordinate = pieceOfLetter(at(text, 0)) == EMPTY && at(text, 1) != 'x' && text.size() >= 4;
+    std::unique_ptr<Move>* found = nullptr;
+    int matches = 0;
+    if (coordinate) {
+        if (text.size() != 4) return nullptr;
+        for (auto& m : moves)
+            if (squareName[m->from].data() + std::string(squareName[m->to].data()) == text &&
+                m->promotion == promotion) {
+                found = &m;
+                ++matches;
+            }
+    } else {
+        // The short form names the man and its target; the square, file or
+        // rank it gives narrows the men that may move.
+        const ShortForm form = parseShortForm(text, side);
+        if (form.origin == Origin::None || form.target == 0 || !text.ends_with(squareName[form.target].data()))
+            return nullptr;
+        for (auto& m : moves) {
+            const int from = m->from;
+            bool fits = pos.pieceAt(from) == form.piece && m->to == form.target && m->promotion == promotion;
+            if (form.origin == Origin::FirstOnFile) fits = fits && fileOf[from] == form.line - 'a' + 1;
+            if (form.origin == Origin::FirstOnRank) fits = fits && rankOf[from] == form.line - '1' + 1;
+            if (form.origin == Origin::Square) fits = fits && from == form.from;
+            if (fits) {
+                found = &m;
+                ++matches;
+            }
+        }
+    }
+    if (matches != 1) return nullptr;
+    return std::move(*found);
+}
 
 void Game::enterUserMove(const std::string& word) {
     std::string text = word;

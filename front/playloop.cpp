@@ -10,6 +10,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "front/game.h"
+#include "front/openingbook.h"
 #include "front/output.h"
 #include "front/sanity.h"
 #include "front/uci.h"
@@ -74,13 +75,18 @@ void Game::playLoop() {
         // Step 5. Search. An analysis never plays a move, even when "exit"
         // ends it just as an iteration completes.
         const bool analysing = ss.analyze.load() != 0;
-        const Move best = ss.think(*snapshot, limits);
+        Move best;
+        const bool fromBook = bookMayPlay(ss, *snapshot) && theOpeningBook->choose(*snapshot, best);
+        if (!fromBook) best = ss.think(*snapshot, limits);
 
         // Steps 6 to 8. Play the move, judge the game, decide what follows.
         bool idle;
         {
             std::lock_guard<std::mutex> lock(boardMutex);
-            if (!analysing) ss.playEngineMove(best.score, best, *position);
+            if (fromBook)
+                playBookMove(ss, best, *position);
+            else if (!analysing)
+                ss.playEngineMove(best.score, best, *position);
             MoveList* legal = position->legalMoves(0);
             const bool over = ss.checkGameOver(legal, *position);
             delete legal;

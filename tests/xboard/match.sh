@@ -5,10 +5,15 @@
 #
 #   tests/xboard/match.sh ENGINE [WORKDIR]
 #
+# ENGINE is a path to the program, or a bare name that xboard finds on the
+# PATH (an installed engine). XBOARD_CLOCK_GAMES and XBOARD_FIXED_GAMES set the
+# number of games of each match (0 skips it).
+#
 # Needs the Debian packages xboard, xvfb and fairymax, and node with npm.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-engine="$(realpath "$1")"
+engine="$1"
+case "$engine" in */*) engine="$(realpath "$engine")" ;; esac
 work="${2:-$(mktemp -d)}"
 mkdir -p "$work"
 work="$(realpath "$work")"
@@ -20,6 +25,7 @@ games_fixed="${XBOARD_FIXED_GAMES:-1}"
 play() {  # name games time-control-options...
   local name="$1" games="$2"
   shift 2
+  [ "$games" -gt 0 ] || return 0
   rm -f "$work/$name.pgn"
   echo "xboard match '$name': $games games, options: $*"
   (cd "$work" && timeout 900 xvfb-run -a /usr/games/xboard -noGUI \

@@ -1,0 +1,228 @@
+// The opening book through the real program: "-createbook" and its messages,
+// and the engine playing from Tolvane.obk. Every engine runs in a fresh
+// temporary directory of its own, since the book is the working directory's
+// Tolvane.obk; the directory goes when the test ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/engine_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BookProtocol : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / ("tolvane_bookp_" + std::to_string(getpid()) + "_" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void writeFile(const std::string& name, const std::string& content) {
+        std::ofstream(dir / name, std::ios::binary) << content;
+    }
+
+    // The program started in the test's directory (or run by the given shell
+    // lines first, with the directory as $1).
+    std::vector<std::string> shellArgs(const std::vector<std::string>& args, const std::string& before = "") {
+        std::vector<std::string> all = {"-c", "cd \"$1\" && " + before + "shift && exec \"$@\"", "sh", dir.string(),
+                                        TOLVANE_BINARY};
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
+
+    // Runs "-createbook" on the file and returns every line it printed.
+    std::vector<std::string> createBook(const std::string& file, const std::string& before = "") {
+        EngineProcess engine("/bin/sh", shellArgs({"-createbook", file}, before));
+        std::vector<std::string> lines;
+        while (auto line = engine.readLine()) lines.push_back(*line);
+        EXPECT_EQ(engine.waitForExit(), 0);
+        return lines;
+    }
+
+    // Reads the engine's start-up lines up to the end of the help summary.
+    std::vector<std::string> startUp(EngineProcess& engine) {
+        int rules = 0;
+        const auto lines =
+            engine.readUntilMatch([&](const std::string& l) { return l == std::string(63, '-') && ++rules == 2; });
+        EXPECT_TRUE(lines.has_value());
+        return lines.value_or(std::vector<std::string>{});
+    }
+
+    bool bookExists() const { return fs::exists(dir / "Tolvane.obk"); }
+
+    fs::path dir;
+};
+
+// One book move in each position of the first plies: the choice is certain.
+const char* const GAMES =
+    "[Event \"one\"]\n[Result \"1-0\"]\n"
+    "1. e4 e5 2. Nf3 {Knight} Nc6 (2... d6 3. d4) 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 1-0\n\n"
+    "[Event \"two\"]\n[Result \"1/2-1/2\"]\n"
+    "1. e4 e5 2. Nf3 Nc6 3. Bb5 a6 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 1/2-1/2\n";
+
+TEST_F(BookProtocol, CreatesTheBookAndPlaysFromIt) {
+    writeFile("games.pgn", GAMES);
+    EXPECT_EQ(createBook("games.pgn"),
+              (std::vector<std::string>{"Creating Tolvane openingbook", "Parsing openings...",
+                                        "2 of 2 games read, 12 entries", "Openingbook written to Tolvane.obk"}));
+    ASSERT_TRUE(bookExists());
+    EXPECT_EQ(fs::file_size(dir / "Tolvane.obk"), 12u * 16);
+    EXPECT_FALSE(fs::exists(dir / "Tolvane.obk.tmp"));
+
+    EngineProcess engine("/bin/sh", shellArgs({}));
+    const auto start = startUp(engine);
+    EXPECT_NE(std::find(start.begin(), start.end(), "Openingbook Tolvane.obk: 12 entries"), start.end());
+
+    engine.send("book");
+    EXPECT_EQ(engine.sync(), (std::vector<std::string>{"e2e4       3 100.0%"}));
+
+    // In a game with a clock the book answers at once, without thinking lines.
+    engine.send("new");
+    engine.send("go");
+    auto lines = engine.readUntilMatch([](const std::string& l) { return l.starts_with("move "); });
+    ASSERT_TRUE(lines) << "no move";
+    EXPECT_EQ(*lines, std::vector<std::string>{"move e2e4"});
+    // The engine ponders meanwhile; the opponent's move ends that, and the
+    // book answers again.
+    engine.send("e7e5");
+    lines = engine.readUntilMatch([](const std::string& l) { return l.starts_with("move "); });
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->back(), "move g1f3");
+
+    // With a fixed time per move as well; castling goes out as the king's move.
+    engine.send("force");
+    for (const char* m : {"b8c6", "f1b5", "a7a6", "b5a4", "g8f6"}) engine.send(m);
+    engine.send("st 5");
+    engine.send("go");
+    lines = engine.readUntilMatch([](const std::string& l) { return l.starts_with("move "); });
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->back(), "move e1g1");
+
+    // Fixed depth searches as it always did: thinking lines, then the move.
+    engine.send("new");
+    engine.send("sd 3");
+    engine.send("go");
+    lines =
+        engine.readUntilMatch([](const std::string& l) { return l.starts_with("move "); }, std::chrono::seconds(20));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->size(), 4u) << "three thinking lines before the move";
+
+    // Analysis of a book position analyses; it plays nothing.
+    engine.send("new");
+    engine.send("analyze");
+    lines = engine.readUntilMatch([](const std::string& l) { return l.starts_with("3 "); }, std::chrono::seconds(20));
+    ASSERT_TRUE(lines) << "no thinking line of depth 3";
+    engine.send("exit");
+    const auto afterExit = engine.sync();
+    ASSERT_TRUE(afterExit);
+    for (const std::string& line : *afterExit) EXPECT_FALSE(line.starts_with("move")) << line;
+    for (const std::string& line : *lines) EXPECT_FALSE(line.starts_with("move")) << line;
+
+    // Out of the book the engine searches.
+    engine.send("new");
+    engine.send("force");
+    engine.send("d2d4");
+    engine.send("book");
+    EXPECT_EQ(engine.sync(), std::vector<std::string>{"No book moves"});
+}
+
+TEST_F(BookProtocol, WithoutABookNothingChanges) {
+    EngineProcess engine("/bin/sh", shellArgs({}));
+    for (const std::string& line : startUp(engine)) EXPECT_FALSE(line.starts_with("Openingbook")) << line;
+    engine.send("book");
+    EXPECT_EQ(engine.sync(), std::vector<std::string>{"No book moves"});
+}
+
+TEST_F(BookProtocol, MalformedBooksAreNotUsed) {
+    struct Case {
+        std::string bytes;
+        const char* line;  // the start-up line, or nullptr for none
+    };
+    std::string sorted(32, '\0');
+    sorted[7] = 1;  // second key 0 after the first key 1
+    const std::vector<Case> cases = {
+        {std::string(17, '\0'), "Openingbook Tolvane.obk not used: its size (17 bytes) is not a multiple of 16"},
+        {sorted, "Openingbook Tolvane.obk not used: its keys are not in ascending order (entry 2)"},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        writeFile("Tolvane.obk", c.bytes);
+        EngineProcess engine("/bin/sh", shellArgs({}));
+        const auto start = startUp(engine);
+        int bookLines = 0;
+        for (const std::string& line : start)
+            if (line.starts_with("Openingbook")) {
+                ++bookLines;
+                EXPECT_EQ(line, c.line ? c.line : "");
+            }
+        EXPECT_EQ(bookLines, c.line ? 1 : 0);
+        engine.send("book");
+        EXPECT_EQ(engine.sync(), std::vector<std::string>{"No book moves"});
+        // The engine thinks for its move as without a book.
+        engine.send("sd 1");
+        engine.send("go");
+        const auto lines = engine.readUntilMatch([](const std::string& l) { return l.starts_with("move "); });
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(lines->size(), 2u);
+    }
+}
+
+TEST_F(BookProtocol, FailuresWriteNoBookAndSaySo) {
+    EXPECT_EQ(createBook("missing.pgn"),
+              (std::vector<std::string>{"Creating Tolvane openingbook", "Openingbook could not be created",
+                                        "Error parsing file \"missing.pgn\""}));
+    EXPECT_FALSE(bookExists());
+    EXPECT_EQ(createBook("."),
+              (std::vector<std::string>{"Creating Tolvane openingbook", "Openingbook could not be created",
+                                        "Error parsing file \".\""}));
+    EXPECT_FALSE(bookExists());
+
+    writeFile("empty.pgn", "");
+    EXPECT_EQ(createBook("empty.pgn"),
+              (std::vector<std::string>{"Creating Tolvane openingbook", "Parsing openings...",
+                                        "No readable game in \"empty.pgn\"", "Openingbook could not be created"}));
+    EXPECT_FALSE(bookExists());
+
+    writeFile("prose.pgn", "This is no game at all.\n");
+    EXPECT_EQ(createBook("prose.pgn"),
+              (std::vector<std::string>{"Creating Tolvane openingbook", "Parsing openings...",
+                                        "Game 1 (line 1): no result at the end of the file",
+                                        "Game 1 (line 1): illegal move 1. This; the rest of the game is left out",
+                                        "No readable game in \"prose.pgn\"", "Openingbook could not be created"}));
+    EXPECT_FALSE(bookExists());
+
+    // Only the loser moved: nothing scores, so there is no book to write.
+    writeFile("lost.pgn", "1. f3 0-1\n");
+    EXPECT_EQ(
+        createBook("lost.pgn"),
+        (std::vector<std::string>{"Creating Tolvane openingbook", "Parsing openings...", "1 of 1 games read, 0 entries",
+                                  "No move scored, so the book would be empty", "Openingbook could not be created"}));
+    EXPECT_FALSE(bookExists());
+
+    // A working directory that cannot take a file (here: it was removed).
+    writeFile("games.pgn", GAMES);
+    const fs::path pgn = dir / "games.pgn";
+    const fs::path gone = dir / "gone";
+    fs::create_directories(gone);
+    EngineProcess engine("/bin/sh", {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\" -createbook \"$3\"", "sh",
+                                     gone.string(), TOLVANE_BINARY, pgn.string()});
+    std::vector<std::string> lines;
+    while (auto line = engine.readLine()) lines.push_back(*line);
+    EXPECT_EQ(engine.waitForExit(), 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Creating Tolvane openingbook", "Parsing openings...", "2 of 2 games read, 12 entries",
+                         "Cannot write Tolvane.obk: No such file or directory", "Openingbook could not be created"}));
+    EXPECT_FALSE(bookExists());
+}
+
+}  // namespace
