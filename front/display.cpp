@@ -70,7 +70,8 @@ void Position::printBoard() const {
         // search runs (it is asked for until the play loop hands the game
         // back) is that table left to the search alone.
         const bool searchRunning = theSearchState && theSearchState->thinkRequest.load(std::memory_order_acquire);
-        text += "Eval: " + std::to_string(searchRunning ? evaluateForDisplay() : evaluate(-30000, 30000)) + "\n";
+        text +=
+            "Eval: " + std::to_string(searchRunning ? evaluateForDisplay() : evaluate(-MATE_SCORE, MATE_SCORE)) + "\n";
     } else {
         text += "Eval: none (" + why + ")\n";
     }

@@ -21,6 +21,7 @@
 #include "board/position.h"
 #include "board/types.h"
 #include "search/repetition.h"
+#include "search/scores.h"
 
 // Wall-clock reading with whole seconds and milliseconds.
 struct ClockReading {
@@ -39,8 +40,6 @@ extern const int32_t initialClock;
 constexpr int MAX_PLY = 32;
 constexpr int MAX_ITERATION = MAX_PLY - 1;  // the pv table and killers hold plies 0..31
 constexpr int REP_KEYS = 1000;
-// Values beyond these are mates; a search that reaches one stops deepening.
-constexpr int32_t MATE_BOUND = 20000;
 
 // How the time of a search is decided.
 enum class TimeMode : uint8_t {

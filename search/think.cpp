@@ -109,11 +109,11 @@ Move SearchState::think(const Position& game, const SearchLimits& limits) {
         } else {
             v = alphaBeta(a, b, rootSide, 0);
             if (v <= a) {
-                v = alphaBeta(-30000, b, rootSide, 0);
+                v = alphaBeta(-MATE_SCORE, b, rootSide, 0);
             } else if (v >= b) {
-                v = alphaBeta(a, 30000, rootSide, 0);
+                v = alphaBeta(a, MATE_SCORE, rootSide, 0);
             }
-            if (v <= a || v >= b) v = alphaBeta(-30000, 30000, rootSide, 0);
+            if (v <= a || v >= b) v = alphaBeta(-MATE_SCORE, MATE_SCORE, rootSide, 0);
         }
         a = static_cast<int16_t>(v - w);
         b = static_cast<int16_t>(v + w);

@@ -94,8 +94,8 @@ void SearchState::showThinking(char* summary, int32_t value) {
 
 void SearchState::whisper(const char* summary, int32_t value, int32_t lastValue) {
     char text[700];
-    if (value > 20000 || value < -20000) {
-        std::snprintf(text, sizeof text, "tellics whisper mate in %d\n", (30000 - std::abs(value)) / 2 + 1);
+    if (value > MATE_BOUND || value < -MATE_BOUND) {
+        std::snprintf(text, sizeof text, "tellics whisper mate in %d\n", (MATE_SCORE - std::abs(value)) / 2 + 1);
     } else {
         nowTime = ClockReading::now();
         const int32_t e = startTime.elapsedTo(nowTime);

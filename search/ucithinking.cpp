@@ -11,13 +11,13 @@
 
 namespace {
 
-// Mate values are 30000 less the plies to the mate.
+// Mate values are MATE_SCORE less the plies to the mate.
 std::string scoreText(int32_t value) {
     char text[32];
     if (value > MATE_BOUND) {
-        std::snprintf(text, sizeof text, "mate %d", (30000 - value + 1) / 2);
+        std::snprintf(text, sizeof text, "mate %d", (MATE_SCORE - value + 1) / 2);
     } else if (value < -MATE_BOUND) {
-        std::snprintf(text, sizeof text, "mate -%d", (30000 + value) / 2);
+        std::snprintf(text, sizeof text, "mate -%d", (MATE_SCORE + value) / 2);
     } else {
         std::snprintf(text, sizeof text, "cp %d", static_cast<int>(value));
     }
