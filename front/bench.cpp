@@ -56,29 +56,23 @@ constexpr std::array<const char*, 26> BENCH_POSITIONS = {
 void Game::runBench() {
     SearchState& ss = *theSearchState;
 
-    // The bench runs while the play loop is idle; save what it changes.
-    const int32_t savedTimeMode = ss.timeMode.load();
-    const int32_t savedFixedDepth = ss.fixedDepth.load();
-    const uint8_t savedEngineSide = ss.engineSide.load();
+    // The bench runs while the play loop is idle. Its searches take limits
+    // of their own; the signals, the game record and the mate bounds it
+    // changes are put back afterwards.
     const uint8_t savedPondering = ss.pondering.load();
     const uint8_t savedAnalyze = ss.analyze.load();
-    const uint8_t savedIcs = ss.icsMode.load();
-    const int32_t savedHigh = ss.mateBoundHigh.load();
-    const int32_t savedLow = ss.mateBoundLow.load();
     const uint8_t savedInterrupt = ss.interrupt.load();
+    const int32_t savedHigh = ss.mateBoundHigh;
+    const int32_t savedLow = ss.mateBoundLow;
     const int32_t savedRepCount = ss.repCount;
     auto savedKeys = std::make_unique<uint32_t[]>(REP_KEYS);
     std::memcpy(savedKeys.get(), ss.repKeys, sizeof ss.repKeys);
 
     // A fresh search state: empty tables, no killers, no history, no line.
     ss.clearSearchMemory();
-    ss.timeMode.store(2);
-    ss.fixedDepth.store(BENCH_DEPTH);
     ss.pondering.store(0);
     ss.analyze.store(0);
-    ss.icsMode.store(0);
     ss.interrupt.store(0);
-    ss.silent = 1;
 
     auto pos = std::make_unique<Position>();
     uint64_t total = 0;
@@ -93,10 +87,10 @@ void Game::runBench() {
         }
         setUpFen(*pos, fen);
         ss.repCount = 0;
-        ss.engineSide.store(pos->sideToMove);
-        ss.mateBoundHigh.store(20000);
-        ss.mateBoundLow.store(-20000);
-        const Move best = ss.think(*pos);
+        ss.resetMateBounds();
+        SearchLimits limits = SearchLimits::fixedDepthSearch(BENCH_DEPTH, pos->sideToMove);
+        limits.silent = 1;
+        const Move best = ss.think(*pos, limits);
         if (inputEnding()) {
             completed = false;
             break;
@@ -112,16 +106,11 @@ void Game::runBench() {
     const uint64_t nps = total * 1000 / static_cast<uint64_t>(ms > 0 ? ms : 1);
     if (completed) sendLine("Bench: " + std::to_string(total) + " nodes, " + std::to_string(nps) + " nps");
 
-    ss.silent = 0;
-    ss.timeMode.store(savedTimeMode);
-    ss.fixedDepth.store(savedFixedDepth);
-    ss.engineSide.store(savedEngineSide);
     ss.pondering.store(savedPondering);
     ss.analyze.store(savedAnalyze);
-    ss.icsMode.store(savedIcs);
     ss.interrupt.store(savedInterrupt);
-    ss.mateBoundHigh.store(savedHigh);
-    ss.mateBoundLow.store(savedLow);
+    ss.mateBoundHigh = savedHigh;
+    ss.mateBoundLow = savedLow;
     ss.repCount = savedRepCount;
     std::memcpy(ss.repKeys, savedKeys.get(), sizeof ss.repKeys);
     ss.depth = 0;

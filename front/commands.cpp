@@ -18,6 +18,7 @@
 #include "front/output.h"
 #include "front/perftcommand.h"
 #include "front/sanity.h"
+#include "front/uci.h"
 #include "front/words.h"
 #include "search/searchstate.h"
 
@@ -54,7 +55,7 @@ void randomMode(Game&, std::istream&) { state().toggleRandom(); }
 void beep(Game&, std::istream&) { state().toggleBeep(); }
 
 void newGame(Game& g, std::istream&) {
-    if (state().icsMode) sendLine(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
+    if (state().limits().icsMode) sendLine(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
     g.interruptSearch();
     state().resetForNewGame(*g.position);
     state().setForceMode(0);
@@ -91,8 +92,10 @@ void searchDepth(Game& g, std::istream& in) {
 void secondsPerMove(Game& g, std::istream& in) {
     const int32_t seconds = wordToNumber(nextWord(in));
     g.interruptSearch();
-    state().baseTime = scaled(seconds, 1000);  // milliseconds per move
-    state().setTimeMode(1);
+    state().changeLimits([&](SearchLimits& l) {
+        l.baseTime = scaled(seconds, 1000);  // milliseconds per move
+        l.timeMode = TimeMode::FixedTime;
+    });
 }
 
 void ignore(Game&, std::istream&) {}
@@ -126,13 +129,13 @@ void memory(Game&, std::istream&) { sendText(memoryReport(queryMemoryStatus()));
 
 void hard(Game& g, std::istream&) {
     g.interruptSearch();
-    state().ponderAllowed = 1;
+    state().changeLimits([](SearchLimits& l) { l.ponderAllowed = 1; });
     g.resumeAfterCommand();
 }
 
 void easy(Game& g, std::istream&) {
     g.interruptSearch();
-    state().ponderAllowed = 0;
+    state().changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
     g.resumeAfterCommand();
 }
 
@@ -144,7 +147,7 @@ void force(Game& g, std::istream&) {
 void result(Game& g, std::istream& in) {
     skipRestOfLine(in);
     g.interruptSearch();
-    if (state().icsMode)
+    if (state().limits().icsMode)
         sendText("tellics resume\ntellics seek 15 0 r f\ntellics seek 5 0 r f\ntellics seek 2 0 r f\n");
 }
 
@@ -185,17 +188,21 @@ void level(Game&, std::istream& in) {
     nextWord(in);
     const int32_t minutes = wordToNumber(nextWord(in));
     nextWord(in);
-    state().baseTime = scaled(minutes, 6000);
-    state().clockRemaining = state().baseTime.load();
-    state().setTimeMode(0);
+    state().changeLimits([&](SearchLimits& l) {
+        l.baseTime = scaled(minutes, 6000);
+        l.clockRemaining = l.baseTime;
+        l.timeMode = TimeMode::Clock;
+    });
 }
 
 // The engine's clock in centiseconds. With a fixed time per move the
 // interface still sends it before every move; the time per move stays.
 void engineClock(Game&, std::istream& in) {
     const int32_t centiseconds = std::max(wordToNumber(nextWord(in)), 0);
-    state().clockRemaining = centiseconds;
-    if (state().timeMode != 1) state().baseTime = centiseconds;
+    state().changeLimits([&](SearchLimits& l) {
+        l.clockRemaining = centiseconds;
+        if (l.timeMode != TimeMode::FixedTime) l.baseTime = centiseconds;
+    });
 }
 
 void load(Game& g, std::istream& in) {
@@ -228,7 +235,10 @@ void test(Game& g, std::istream& in) {
     runGivingWay(g, [&] { g.runEpdTest(name); });
 }
 
-void ics(Game&, std::istream& in) { state().icsMode = nextWord(in) == "-" ? 0 : 1; }
+void ics(Game&, std::istream& in) {
+    const uint8_t on = nextWord(in) == "-" ? 0 : 1;
+    state().changeLimits([&](SearchLimits& l) { l.icsMode = on; });
+}
 
 void escapes(Game& g, std::istream&) {
     std::lock_guard<std::mutex> lock(g.boardMutex);
@@ -336,6 +346,13 @@ void Game::readCommands(std::istream& in) {
     std::string word;
     // The end of the input ends the program as "quit" does.
     while (readWord(in, word) && word != "quit") {
+        if (word == "uci") {
+            // UCI for the rest of the process.
+            skipRestOfLine(in);
+            interruptSearch();
+            readUciCommands(*this, in);
+            break;
+        }
         const auto* command =
             std::find_if(std::begin(commands), std::end(commands), [&](const Command& c) { return word == c.word; });
         if (command != std::end(commands))
@@ -362,9 +379,10 @@ void Game::resumeAfterCommand() {
     SearchState& s = state();
     s.interrupt = 0;
     if (s.forceMode) return;
+    const SearchLimits limits = s.limits();
     const bool analysing = s.analyze != 0;
-    const bool engineToMove = s.engineSide == position->sideToMove;
-    const bool ponder = s.ponderAllowed && searchWasRunning && s.timeMode == 0;
+    const bool engineToMove = limits.engineSide == position->sideToMove;
+    const bool ponder = limits.ponderAllowed && searchWasRunning && limits.timeMode == TimeMode::Clock;
     if (!analysing && !engineToMove && !ponder) return;
     if (!playableOrReported(*position, "tellusererror ")) return;
     s.pondering = analysing || engineToMove ? 0 : 1;

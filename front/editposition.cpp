@@ -34,7 +34,5 @@ void Game::editPosition(std::istream& in) {
     // The moves played so far were made on another board: taking them back
     // on this one would corrupt it, so the game history starts here.
     SearchState& s = *theSearchState;
-    s.repCount = 0;
-    delete s.gameMoves;
-    s.gameMoves = new MoveList;
+    s.restartGameRecord();
 }

@@ -1,6 +1,9 @@
 #include "front/epdreader.h"
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
+#include <sstream>
 
 #include "board/move.h"
 #include "board/position.h"
@@ -24,11 +27,13 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 bool EpdReader::open(std::string& fileName) {
-    if (stream.is_open()) stream.close();
-    stream.clear();
-    stream.open(fileName);
+    auto file = std::make_unique<std::ifstream>(fileName);
     exhausted = false;
-    if (!stream.is_open()) return false;
+    if (!file->is_open()) {
+        stream.reset();
+        return false;
+    }
+    stream = std::move(file);
     for (char& c : fileName)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (fileName.size() < 3) return false;
@@ -37,7 +42,13 @@ bool EpdReader::open(std::string& fileName) {
     return true;
 }
 
-bool EpdReader::atEnd() { return !stream.is_open() || exhausted || stream.peek() == std::char_traits<char>::eof(); }
+void EpdReader::openText(const std::string& text, FileType textType) {
+    stream = std::make_unique<std::istringstream>(text);
+    exhausted = false;
+    type = textType;
+}
+
+bool EpdReader::atEnd() { return !stream || exhausted || stream->peek() == std::char_traits<char>::eof(); }
 
 // A record longer than any real one (a device that never ends, a file with
 // no line breaks) ends the reading of the file, so the reader always returns.
@@ -46,7 +57,7 @@ int EpdReader::next() {
         exhausted = true;
         return EOF;
     }
-    return stream.get();
+    return stream->get();
 }
 
 bool EpdReader::readPosition() {
@@ -207,7 +218,7 @@ std::optional<std::string> EpdReader::operationText(const char* keyword, bool dr
 std::optional<std::string> EpdReader::bestMoves() const { return operationText("bm", false); }
 std::optional<std::string> EpdReader::id() const { return operationText("id", true); }
 
-void setUpFromRecord(const EpdReader& reader, Position& pos, SearchState& state) {
+void placeRecord(const EpdReader& reader, Position& pos) {
     pos.clearBoard();
     for (int sq = 1; sq <= 64; ++sq) pos.setSquare(sq, reader.pieceOn(sq));
     pos.sideToMove = reader.sideToMove();
@@ -222,7 +233,9 @@ void setUpFromRecord(const EpdReader& reader, Position& pos, SearchState& state)
     // A record may name an en-passant square without the pawn to go with it;
     // the move generator trusts the square, so such a square is dropped.
     dropStaleEnPassant(pos);
-    state.repCount = 0;
-    delete state.gameMoves;
-    state.gameMoves = new MoveList;
+}
+
+void setUpFromRecord(const EpdReader& reader, Position& pos, SearchState& state) {
+    placeRecord(reader, pos);
+    state.restartGameRecord();
 }

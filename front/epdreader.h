@@ -1,6 +1,6 @@
 // Reader of FEN and EPD position files.
 //
-// One reader serves one file: it keeps the stream open and reads one record
+// One reader serves one file (or one text): it keeps the stream open and reads one record
 // per call, so a test suite can be walked record by record. The file type is
 // taken from the last three letters of the name: "fen" records carry the two
 // move counters, "epd" records carry operations (of which the engine uses
@@ -9,7 +9,8 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
     // Opens the named file. On success the caller's name is lowercased in
     // place; a name shorter than three characters is refused.
     bool open(std::string& fileName);
+    // Reads records from the text instead of a file, as the given type.
+    void openText(const std::string& text, FileType textType);
     // Reads the next record. False at the end of the file or on a malformed
     // record; the rest of a malformed record's line is skipped, so the next
     // call starts on the next line.
@@ -63,7 +66,7 @@ private:
     void skipLine();
     std::optional<std::string> operationText(const char* keyword, bool dropQuotes) const;
 
-    std::ifstream stream;
+    std::unique_ptr<std::istream> stream;
     long readInRecord = 0;
     bool exhausted = false;
     int8_t board[65] = {};
@@ -83,3 +86,5 @@ class SearchState;
 // keys and counters recomputed; the game's history starts afresh, so taking
 // moves back never reaches an older game.
 void setUpFromRecord(const EpdReader& reader, Position& pos, SearchState& state);
+// The same without touching the game record.
+void placeRecord(const EpdReader& reader, Position& pos);

@@ -62,7 +62,7 @@ uint64_t averageSpeed(const TestTotals& t) {
 
 void Game::runEpdTest(const std::string& fileName) {
     SearchState& s = *theSearchState;
-    if (s.timeMode != 1 && s.timeMode != 2) {
+    if (s.limits().timeMode == TimeMode::Clock) {
         sendLine("Testing can only be done with fixed depth or fixed time (commands sd and st)");
         return;
     }
@@ -96,10 +96,8 @@ void Game::runEpdTest(const std::string& fileName) {
             continue;
         }
 
-        s.repCount = 0;
         s.setEngineSide(pos.sideToMove);
-        s.mateBoundHigh = 20000;
-        s.mateBoundLow = -20000;
+        s.resetMateBounds();
         sendLine("Position loaded" + (id ? ": " + *id : std::string()) + " " + (best ? "Best move: " + *best : ""));
         pos.printBoard();
 

@@ -1,10 +1,12 @@
-// Sets up a position from a FEN record written into the program (the bench
-// positions, tests): placement, side, castling, en passant, half-move clock.
-// Files from users go through the EPD reader, which checks what it reads.
+// Sets up a position from FEN text (the bench positions, tests, UCI's
+// "position fen"), read by the same reader as FEN and EPD files.
 #pragma once
 
 #include <string>
 
 class Position;
 
-void setUpFen(Position& pos, const std::string& fen);
+// Placement, side, castling, en passant and half-move clock of the FEN text
+// become pos. The two move counters may be left out. False, with pos
+// unchanged, when the text is no FEN record.
+bool setUpFen(Position& pos, const std::string& fen);

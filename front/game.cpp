@@ -42,4 +42,6 @@ void Game::run() {
 
 bool Game::inputEnding() const { return input != nullptr && input->ending(); }
 
-void Game::disablePondering() { theSearchState->ponderAllowed = 0; }
+void Game::disablePondering() {
+    theSearchState->changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
+}

@@ -24,6 +24,5 @@ void SearchState::loadPosition(const char* fileName, Position& game) {
     std::string line = "Position loaded";
     if (const auto id = reader.id()) line += ": " + *id;
     sendLine(line);
-    mateBoundHigh = 20000;
-    mateBoundLow = -20000;
+    resetMateBounds();
 }

@@ -121,13 +121,13 @@ void loadOpeningBook() {
 }
 
 bool bookMayPlay(const SearchState& ss, const Position& pos) {
-    const int32_t mode = ss.timeMode.load();
-    return theOpeningBook != nullptr && (mode == 0 || mode == 1) && !ss.analyze.load() && !ss.pondering.load() &&
-           !ss.epdTestRunning.load() && !ss.interrupt.load() && pos.sideToMove == ss.engineSide.load();
+    const SearchLimits limits = ss.limits();
+    return theOpeningBook != nullptr && limits.timeMode != TimeMode::FixedDepth && !ss.analyze.load() &&
+           !ss.pondering.load() && !ss.epdTestRunning && !ss.interrupt.load() && pos.sideToMove == limits.engineSide;
 }
 
 void playBookMove(SearchState& ss, const Move& m, Position& game) {
-    if (ss.interrupt.load() || ss.quit.load() || game.sideToMove != ss.engineSide.load()) return;
+    if (ss.interrupt.load() || ss.quit.load() || game.sideToMove != ss.limits().engineSide) return;
     Move played = m;
     played.score = 0;
     sendLine("move " + played.toText());

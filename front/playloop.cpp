@@ -13,6 +13,7 @@
 #include "front/openingbook.h"
 #include "front/output.h"
 #include "front/sanity.h"
+#include "front/uci.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -31,6 +32,13 @@ void Game::playLoop() {
         // Step 1 and 2. Wait for a request; quit ends the loop.
         if (!ss.thinkRequest.load(std::memory_order_acquire) || ss.quit.load()) {
             sleepTick();
+            continue;
+        }
+
+        // The limits go with the request: a search is started from a value.
+        const SearchLimits limits = ss.limits();
+        if (limits.uci) {
+            answerUciSearch(*this, limits, *snapshot);
             continue;
         }
 
@@ -66,7 +74,7 @@ void Game::playLoop() {
         const bool analysing = ss.analyze.load() != 0;
         Move best;
         const bool fromBook = bookMayPlay(ss, *snapshot) && theOpeningBook->choose(*snapshot, best);
-        if (!fromBook) best = ss.think(*snapshot);
+        if (!fromBook) best = ss.think(*snapshot, limits);
 
         // Steps 6 to 8. Play the move, judge the game, decide what follows.
         bool idle;
@@ -79,14 +87,14 @@ void Game::playLoop() {
             MoveList legal = position->legalMoves();
             const bool over = ss.checkGameOver(&legal, *position);
 
-            if (over || ss.interrupt.load() || ss.epdTestRunning.load()) {
+            if (over || ss.interrupt.load() || ss.epdTestRunning) {
                 idle = true;
             } else if (ss.analyze.load()) {
                 // Analyse the current position again at once.
                 ss.pondering.store(0);
                 idle = false;
-            } else if (ss.timeMode.load() == 0 && ss.ponderAllowed.load() &&
-                       ss.engineSide.load() != position->sideToMove) {
+            } else if (limits.timeMode == TimeMode::Clock && limits.ponderAllowed &&
+                       limits.engineSide != position->sideToMove) {
                 // Think on the opponent's time.
                 ss.pondering.store(1);
                 idle = false;
@@ -101,24 +109,13 @@ void Game::playLoop() {
     }
 }
 
-void SearchState::playEngineMove(int16_t score, const Move& best, Position& game) {
-    // A search abandoned for a command plays nothing; the command decides
-    // what happens next.
-    if (interrupt.load() || quit.load()) return;
-
-    const int32_t mode = timeMode.load();
-    const bool play = ((mode == 0 || mode == 1) && timedOut.load()) || (mode == 2 && depth >= fixedDepth.load()) ||
-                      searchCompleted || score < -20000 || score > 20000;
-    if (!play) return;
-    // Ponder searches and analysis never move.
-    if (game.sideToMove != engineSide.load() || analyze.load()) return;
-
+std::unique_ptr<Move> legalChoice(Position& game, const Move& best) {
     // The move is taken from the legal moves of the game position. When the
     // search found none (every root move failed low at depth 1, or the root
     // was a draw by the fifty-move rule before any move was searched), the
     // first legal move is played.
     const MoveList legal = game.legalMoves();
-    if (legal.isEmpty()) return;
+    if (legal.isEmpty()) return nullptr;
     Move m = legal.at(0);
     if (!best.isEmpty()) {
         for (int k = 0; k < legal.size(); ++k) {
@@ -129,6 +126,25 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
             }
         }
     }
+    return std::make_unique<Move>(m);
+}
+
+void SearchState::playEngineMove(int16_t score, const Move& best, Position& game) {
+    // A search abandoned for a command plays nothing; the command decides
+    // what happens next.
+    if (interrupt.load() || quit.load()) return;
+
+    const TimeMode mode = searching.timeMode;
+    const bool play = (mode != TimeMode::FixedDepth && timedOut) ||
+                      (mode == TimeMode::FixedDepth && depth >= searching.fixedDepth) || searchCompleted ||
+                      score < -MATE_BOUND || score > MATE_BOUND;
+    if (!play) return;
+    // Ponder searches and analysis never move.
+    if (game.sideToMove != searching.engineSide || analyze.load()) return;
+
+    std::unique_ptr<Move> chosen = legalChoice(game, best);
+    if (!chosen) return;
+    Move m = *chosen;
     m.score = score;
 
     sendLine("move " + m.toText());

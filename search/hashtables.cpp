@@ -33,6 +33,30 @@ HashTables::HashTables(uint32_t requestedMask) {
     std::cout << "PawnHashsize: " << (8ull * slots) / 1024 << " (" << slots << " entries)\n";
 }
 
+uint32_t HashTables::resize(uint32_t wanted) {
+    const uint32_t current = mask + 1;
+    if (wanted == current) {
+        clear();
+        return current;
+    }
+    // The old tables go first, so that their memory can serve the new ones.
+    entries.reset();
+    pawnEntries.reset();
+    stale.reset();
+    uint32_t slots = wanted;
+    bool ok = allocate(slots);
+    while (!ok && slots > 16384) {
+        slots /= 2;
+        ok = allocate(slots);
+    }
+    if (!ok) {
+        allocate(1);
+        slots = 1;
+    }
+    clear();
+    return slots;
+}
+
 bool HashTables::allocate(uint32_t slots) {
     entries.reset(new (std::nothrow) TtEntry[slots]);
     pawnEntries.reset(new (std::nothrow) PawnEntry[slots]);

@@ -35,6 +35,10 @@ public:
     explicit HashTables(uint32_t mask);
 
     void clear();
+    // New, empty tables of the given number of slots (a power of two); when
+    // memory is short, halved until they fit. Returns the slots obtained.
+    uint32_t resize(uint32_t slots);
+    uint32_t slots() const { return mask + 1; }
     void markAllStale();
     void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
                uint8_t moveTo, uint32_t boundType);

@@ -22,7 +22,7 @@ ClockReading ClockReading::now() {
     return r;
 }
 
-SearchState::SearchState() : clockRemaining(initialClock), baseTime(initialClock) {
+SearchState::SearchState() {
     position = new Position;
     position->computeHashKeys();
     gameMoves = new MoveList;
@@ -40,17 +40,16 @@ SearchState::~SearchState() {
 }
 
 void SearchState::resetForNewGame(Position& game) {
-    repCount = 0;
+    restartGameRecord();
     game.setInitialPosition();
     game.computeHashKeys();
     theHashTables->clear();
-    mateBoundHigh = 20000;
-    mateBoundLow = -20000;
-    delete gameMoves;
-    gameMoves = new MoveList;
-    clockRemaining = baseTime.load();
+    resetMateBounds();
+    changeLimits([](SearchLimits& l) {
+        l.clockRemaining = l.baseTime;
+        l.engineSide = BLACK;
+    });
     forceMode = 0;
-    engineSide = 0;
     quit = 0;
     interrupt = 0;
     timedOut = 0;
@@ -60,6 +59,12 @@ void SearchState::resetForNewGame(Position& game) {
     std::memset(history, 0, sizeof history);
 }
 
+void SearchState::restartGameRecord() {
+    repCount = 0;
+    delete gameMoves;
+    gameMoves = new MoveList;
+}
+
 void SearchState::clearSearchMemory() {
     theHashTables->clear();
     for (uint8_t* killers : {killer1From, killer1To, killer2From, killer2To, killer3From, killer3To})
@@ -67,13 +72,16 @@ void SearchState::clearSearchMemory() {
     std::memset(history, 0, sizeof history);
     for (auto& row : pv)
         for (auto& m : row) m.reset();
+    hashMoveFrom = hashMoveTo = iidMoveFrom = iidMoveTo = 0;
+    ply = 0;
+    depth = 0;
+    nodes = 0;
 }
 
 void SearchState::prepareToMove(const Position& game) {
-    engineSide = game.sideToMove;
+    setEngineSide(game.sideToMove);
     forceMode = 0;
-    mateBoundHigh = 20000;
-    mateBoundLow = -20000;
+    resetMateBounds();
 }
 
 bool SearchState::takeBack(Position& game) {
@@ -84,8 +92,7 @@ bool SearchState::takeBack(Position& game) {
         --repCount;
         repKeys[repCount] = 0;
     }
-    mateBoundHigh = 20000;
-    mateBoundLow = -20000;
+    resetMateBounds();
     return true;
 }
 

@@ -1,15 +1,25 @@
 // Small pieces both searches share: the abort and clock tests, the
 // principal-variation table update.
+#include <algorithm>
+#include <cstdint>
+
 #include "search/searchstate.h"
 
 bool SearchState::outOfTime() {
     // Pondering and analysis have no time limit; only commands end them.
-    if (pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed)) {
+    if (pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed) || searching.infinite) {
         return false;
     }
     nowTime = ClockReading::now();
+    if (ponderStart) {
+        // The expected move came ("ponderhit"): the time for the move counts
+        // from now.
+        ponderStart = 0;
+        timeLimit =
+            static_cast<int32_t>(std::min<int64_t>(int64_t{timeLimit} + startTime.elapsedTo(nowTime), INT32_MAX));
+    }
     if (startTime.elapsedTo(nowTime) <= timeLimit) return false;
-    timedOut.store(1, std::memory_order_relaxed);
+    timedOut = 1;
     stop.store(1, std::memory_order_relaxed);
     return true;
 }
@@ -19,6 +29,11 @@ bool SearchState::searchMustEnd() {
     // clock is read on every 1024th node.
     if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
         quit.load(std::memory_order_relaxed)) {
+        stop.store(1, std::memory_order_relaxed);
+        return true;
+    }
+    if (searching.nodeLimit != 0 && nodes >= searching.nodeLimit) {
+        timedOut = 1;
         stop.store(1, std::memory_order_relaxed);
         return true;
     }

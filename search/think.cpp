@@ -12,20 +12,47 @@
 
 namespace {
 
-constexpr int32_t NO_LIMIT = 10000000;      // milliseconds: no time limit
-constexpr int MAX_ITERATION = MAX_PLY - 1;  // the pv table and killers hold plies 0..31
+constexpr int32_t NO_LIMIT = 10000000;  // milliseconds: no time limit
+
+// The time the clock rule gives a move, in milliseconds: r centiseconds left,
+// n moves played by each side, movesToGo moves left to the time control (0:
+// the engine's own guess), increment milliseconds added per move.
+int32_t clockLimit(int32_t r, int32_t n, int32_t movesToGo, int32_t increment) {
+    int32_t limit;
+    if (r >= 6000) {
+        const int32_t target = n < 20 ? 40 : (n < 40 ? 60 : n + 10);
+        const int32_t movesLeft = movesToGo > 0 ? movesToGo : target - n;
+        limit = static_cast<int32_t>((int64_t{r} * 10) / movesLeft);
+    } else if (r < 3000) {
+        limit = 500;
+    } else {
+        limit = 1000;
+    }
+    // Never more than a tenth of what is left: r centiseconds is r * 10 ms,
+    // a tenth of it r ms.
+    limit = std::min(limit, std::max<int32_t>(r, 0));
+    if (increment > 0) {
+        // Most of the increment comes back with the move; never more than
+        // half of what is left, for the interface's own delays.
+        const int64_t withIncrement = int64_t{limit} + int64_t{increment} * 3 / 4;
+        limit = static_cast<int32_t>(std::min<int64_t>(withIncrement, std::max<int64_t>(int64_t{r} * 5, limit)));
+    }
+    return limit;
+}
 
 }  // namespace
 
-Move SearchState::think(const Position& game) {
-    // Step 1. Start the clock and take a private copy of the position.
+Move SearchState::think(const Position& game, const SearchLimits& limits) {
+    // Step 1. Start the clock and take private copies of the position and
+    // the limits.
     startTime = ClockReading::now();
+    searching = limits;
     depth = 0;
     Move best;
     *position = game;
 
     // Step 2. History belongs to the side the engine plays.
-    if (position->sideToMove != engineSide.load(std::memory_order_relaxed)) {
+    if (position->sideToMove != searching.engineSide) {
         std::memset(history, 0, sizeof(history));
     }
 
@@ -34,35 +61,38 @@ Move SearchState::think(const Position& game) {
 
     // Step 4 and 5. Time and depth limits.
     timeLimit = timeForMove();
-    const int maxDepth = timeMode.load(std::memory_order_relaxed) == 2
-                             ? std::clamp<int32_t>(fixedDepth.load(std::memory_order_relaxed), 1, MAX_ITERATION)
+    const int maxDepth = searching.timeMode == TimeMode::FixedDepth
+                             ? std::clamp<int32_t>(searching.fixedDepth, 1, MAX_ITERATION)
                              : MAX_ITERATION;
 
     // Step 6.
-    timedOut.store(0, std::memory_order_relaxed);
+    timedOut = 0;
     ply = 0;
     stop.store(0, std::memory_order_relaxed);
     nodes = 0;
     rootMoveFound = 0;
     searchCompleted = 0;
+    // Over UCI a ponder search becomes a timed one at "ponderhit".
+    ponderStart = searching.uci && pondering.load(std::memory_order_relaxed);
+    expectedReply.reset();
     int16_t lastValue = 0;
     int16_t v = 0;
     int16_t a = 0;
     int16_t b = 0;
     char summary[512] = "";
-    const uint8_t rootSide = engineSide.load(std::memory_order_relaxed);
+    const uint8_t rootSide = searching.engineSide;
 
     // Step 7. The iterations.
     for (;;) {
-        const bool unlimited = pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed);
+        const bool unlimited =
+            pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed) || searching.infinite;
         if (unlimited && !stop.load(std::memory_order_relaxed)) {
             if (depth >= MAX_ITERATION) {
                 holdUntilInterrupted();
                 break;
             }
-        } else if (depth >= maxDepth || stop.load(std::memory_order_relaxed) ||
-                   v <= mateBoundLow.load(std::memory_order_relaxed) ||
-                   v >= mateBoundHigh.load(std::memory_order_relaxed)) {
+        } else if (depth >= maxDepth || stop.load(std::memory_order_relaxed) || v <= mateBoundLow ||
+                   v >= mateBoundHigh) {
             searchCompleted = !stop.load(std::memory_order_relaxed);
             break;
         }
@@ -88,28 +118,32 @@ Move SearchState::think(const Position& game) {
         a = static_cast<int16_t>(v - w);
         b = static_cast<int16_t>(v + w);
 
-        showThinking(summary, v);
+        if (searching.uci)
+            showUciThinking(v);
+        else
+            showThinking(summary, v);
 
         if (stop.load(std::memory_order_relaxed)) continue;
         lastValue = v;
         // Only a move the root found in this search is a move of this position.
         if (rootMoveFound) {
             best = pv[0][0];
+            expectedReply = depth >= 2 ? pv[1][0] : Move();
         }
     }
 
     // Step 8. Without pondering, a mate found stays the bar for the next search.
-    if (!ponderAllowed.load(std::memory_order_relaxed)) {
-        if (v > mateBoundHigh.load(std::memory_order_relaxed)) {
-            mateBoundHigh.store(v, std::memory_order_relaxed);
-        } else if (v < mateBoundLow.load(std::memory_order_relaxed)) {
-            mateBoundLow.store(v, std::memory_order_relaxed);
+    if (!searching.ponderAllowed) {
+        if (v > mateBoundHigh) {
+            mateBoundHigh = v;
+        } else if (v < mateBoundLow) {
+            mateBoundLow = v;
         }
     }
 
     // Step 9. Tell the server.
-    if (!analyze.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed) &&
-        icsMode.load(std::memory_order_relaxed) && engineSide.load(std::memory_order_relaxed) == position->sideToMove) {
+    if (!analyze.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed) && searching.icsMode &&
+        searching.engineSide == position->sideToMove) {
         whisper(summary, v, lastValue);
     }
 
@@ -122,7 +156,10 @@ void SearchState::holdUntilInterrupted() {
     // Pondering or analysis has reached the deepest iteration the tables
     // hold: keep the result and wait for the command that ends the search
     // (every command that ends one interrupts it).
-    while (!interrupt.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed)) {
+    // A ponder search that the opponent's expected move turns into a timed
+    // one ("ponderhit") ends here too.
+    while (!interrupt.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed) &&
+           !(ponderStart && !pondering.load(std::memory_order_relaxed))) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     stop.store(1, std::memory_order_relaxed);
@@ -130,29 +167,17 @@ void SearchState::holdUntilInterrupted() {
 
 int32_t SearchState::timeForMove() {
     int32_t limit = NO_LIMIT;
-    if (position->sideToMove == engineSide.load(std::memory_order_relaxed)) {
+    if (position->sideToMove == searching.engineSide) {
         depth = 0;
-        switch (timeMode.load(std::memory_order_relaxed)) {
-            case 0: {
-                const int32_t r = clockRemaining.load(std::memory_order_relaxed);  // centiseconds
-                if (r >= 6000) {
-                    const int32_t n = gameMoves->size() / 2;
-                    const int32_t target = n < 20 ? 40 : (n < 40 ? 60 : n + 10);
-                    limit = static_cast<int32_t>((int64_t{r} * 10) / (target - n));
-                } else if (r < 3000) {
-                    limit = 500;
-                } else {
-                    limit = 1000;
-                }
-                // Never more than a tenth of what is left: r centiseconds is
-                // r * 10 ms, a tenth of it r ms.
-                limit = std::min(limit, std::max<int32_t>(r, 0));
+        switch (searching.timeMode) {
+            case TimeMode::Clock:
+                limit = clockLimit(searching.clockRemaining, gameMoves->size() / 2, searching.movesToGo,
+                                   searching.increment);
                 break;
-            }
-            case 1:
-                limit = baseTime.load(std::memory_order_relaxed);
+            case TimeMode::FixedTime:
+                limit = searching.baseTime;
                 break;
-            default:
+            case TimeMode::FixedDepth:
                 limit = NO_LIMIT;
                 break;
         }

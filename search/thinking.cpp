@@ -89,7 +89,7 @@ void SearchState::showThinking(char* summary, int32_t value) {
         appendSummary(summary, used, "%s ", text.c_str());
     }
     line += '\n';
-    if (!silent) write(line);
+    if (!searching.silent) write(line);
 }
 
 void SearchState::whisper(const char* summary, int32_t value, int32_t lastValue) {
@@ -103,7 +103,7 @@ void SearchState::whisper(const char* summary, int32_t value, int32_t lastValue)
         std::snprintf(text, sizeof text, "tellics whisper Depth: %d Value: %.2fs Time: %.1f%s\n",
                       static_cast<int>(lastDepth), lastValue * 0.01, e * 0.001, summary);
     }
-    if (!silent) write(text);
+    if (!searching.silent) write(text);
 }
 
 void SearchState::write(std::string_view text) const {

@@ -13,37 +13,37 @@ using CommandsTest = FrontFixture;
 
 TEST_F(CommandsTest, LevelSetsTheClockInWholeMinutes) {
     run("st 10\nlevel 40 5 0\n");
-    EXPECT_EQ(state().timeMode, 0);
-    EXPECT_EQ(state().baseTime, 30000);
-    EXPECT_EQ(state().clockRemaining, 30000);
+    EXPECT_EQ(state().limits().timeMode, TimeMode::Clock);
+    EXPECT_EQ(state().limits().baseTime, 30000);
+    EXPECT_EQ(state().limits().clockRemaining, 30000);
     run("level 0 2:30 5\n");
-    EXPECT_EQ(state().baseTime, 12000);
-    EXPECT_EQ(state().clockRemaining, 12000);
+    EXPECT_EQ(state().limits().baseTime, 12000);
+    EXPECT_EQ(state().limits().clockRemaining, 12000);
 }
 
 TEST_F(CommandsTest, TimeSetsBothInClockMode) {
     run("level 40 5 0\ntime 6000\notim 5000\n");
-    EXPECT_EQ(state().baseTime, 6000);
-    EXPECT_EQ(state().clockRemaining, 6000);
+    EXPECT_EQ(state().limits().baseTime, 6000);
+    EXPECT_EQ(state().limits().clockRemaining, 6000);
 }
 
 // xboard sends "time" before every move also with a fixed time per move.
 TEST_F(CommandsTest, TimeKeepsTheFixedTimePerMove) {
     run("st 10\ntime 1000\notim 1000\n");
-    EXPECT_EQ(state().timeMode, 1);
-    EXPECT_EQ(state().baseTime, 10000);
-    EXPECT_EQ(state().clockRemaining, 1000);
+    EXPECT_EQ(state().limits().timeMode, TimeMode::FixedTime);
+    EXPECT_EQ(state().limits().baseTime, 10000);
+    EXPECT_EQ(state().limits().clockRemaining, 1000);
 }
 
 TEST_F(CommandsTest, FixedDepthSwitchesPonderingOff) {
     run("sd 6\n");
-    EXPECT_EQ(state().timeMode, 2);
-    EXPECT_EQ(state().fixedDepth, 6);
-    EXPECT_EQ(state().ponderAllowed, 0);
+    EXPECT_EQ(state().limits().timeMode, TimeMode::FixedDepth);
+    EXPECT_EQ(state().limits().fixedDepth, 6);
+    EXPECT_EQ(state().limits().ponderAllowed, 0);
     run("hard\n");
-    EXPECT_EQ(state().ponderAllowed, 1);
+    EXPECT_EQ(state().limits().ponderAllowed, 1);
     run("easy\n");
-    EXPECT_EQ(state().ponderAllowed, 0);
+    EXPECT_EQ(state().limits().ponderAllowed, 0);
 }
 
 TEST_F(CommandsTest, FixedDepthStaysWithinTheSearchTables) {
@@ -51,16 +51,16 @@ TEST_F(CommandsTest, FixedDepthStaysWithinTheSearchTables) {
         {"sd 0\n", 1}, {"sd abc\n", 1}, {"sd -4\n", 1}, {"sd 31\n", 31}, {"sd 99999999999\n", 31}};
     for (const auto& [script, depth] : cases) {
         run(script);
-        EXPECT_EQ(state().fixedDepth, depth) << script;
+        EXPECT_EQ(state().limits().fixedDepth, depth) << script;
     }
 }
 
 TEST_F(CommandsTest, NumbersBeyondRangeAreHeld) {
     run("st 99999999999\n");
-    EXPECT_EQ(state().baseTime, 2147483647);
+    EXPECT_EQ(state().limits().baseTime, 2147483647);
     run("level 40 99999999 0\ntime -50\n");
-    EXPECT_EQ(state().baseTime, 0);
-    EXPECT_EQ(state().clockRemaining, 0);
+    EXPECT_EQ(state().limits().baseTime, 0);
+    EXPECT_EQ(state().limits().clockRemaining, 0);
 }
 
 TEST_F(CommandsTest, ProtocolReplies) {
@@ -134,7 +134,7 @@ TEST_F(CommandsTest, EditWithBlackToMove) {
     EXPECT_EQ(position().pieceAt(64), BROOK);
     EXPECT_EQ(position().pieceCount, 3);
     EXPECT_EQ(run("go\nforce\n"), "");
-    EXPECT_EQ(state().engineSide, BLACK);
+    EXPECT_EQ(state().limits().engineSide, BLACK);
 }
 
 TEST_F(CommandsTest, EditIgnoresWordsThatPlaceNothing) {
@@ -166,7 +166,7 @@ TEST_F(CommandsTest, UndoAndRemove) {
 TEST_F(CommandsTest, UndoLetsTheEngineThinkAgain) {
     run("force\ne2e4\ne7e5\ngo\n");
     EXPECT_EQ(thinkRequests, 1);
-    EXPECT_EQ(state().engineSide, WHITE);
+    EXPECT_EQ(state().limits().engineSide, WHITE);
     run("undo\n");
     EXPECT_EQ(thinkRequests, 1);
     run("undo\n");
@@ -195,11 +195,11 @@ TEST_F(CommandsTest, AnalyzeAndExit) {
 TEST_F(CommandsTest, WhiteAndBlackSetTheSideToMove) {
     run("force\ne2e4\nwhite\n");
     EXPECT_EQ(position().sideToMove, WHITE);
-    EXPECT_EQ(state().engineSide, BLACK);
+    EXPECT_EQ(state().limits().engineSide, BLACK);
     EXPECT_EQ(position().epSquare, 0);  // e4 is no black pawn to take
     run("black\n");
     EXPECT_EQ(position().sideToMove, BLACK);
-    EXPECT_EQ(state().engineSide, WHITE);
+    EXPECT_EQ(state().limits().engineSide, WHITE);
 }
 
 // With no search running the board display evaluates as the search does:

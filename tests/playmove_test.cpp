@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         SearchFixture::SetUp();
         setFromFen(game, kStart);
-        ss().engineSide = 1;
+        ss().searching.engineSide = 1;
         ss().searchCompleted = 0;
     }
     Position game;
@@ -58,14 +58,14 @@ TEST_F(PlayEngineMoveTest, PlaysOnlyAFinishedSearchForTheEngineSide) {
     };
     for (const Case& c : cases) {
         SetUp();
-        ss().timeMode = c.mode;
+        ss().searching.timeMode = static_cast<TimeMode>(c.mode);
         ss().timedOut = static_cast<uint8_t>(c.timedOut);
         ss().depth = static_cast<int8_t>(c.depth);
-        ss().fixedDepth = c.fixedDepth;
+        ss().searching.fixedDepth = c.fixedDepth;
         ss().searchCompleted = static_cast<uint8_t>(c.finished);
         ss().interrupt = static_cast<uint8_t>(c.interrupt);
         ss().analyze = static_cast<uint8_t>(c.analyze);
-        ss().engineSide = static_cast<uint8_t>(c.engineSide);
+        ss().searching.engineSide = static_cast<uint8_t>(c.engineSide);
         const std::string out = play(c.score, e2e4);
         if (c.played) {
             EXPECT_EQ(out, "move e2e4\n") << c.what;
@@ -80,7 +80,7 @@ TEST_F(PlayEngineMoveTest, PlaysOnlyAFinishedSearchForTheEngineSide) {
 
 TEST_F(PlayEngineMoveTest, RecordsTheMoveAndTheNewKey) {
     ss().timedOut = 1;
-    ss().timeMode = 0;
+    ss().searching.timeMode = TimeMode::Clock;
     play(10, e2e4);
     EXPECT_EQ(game.sideToMove, 0);
     EXPECT_EQ(game.pieceAt(29), WPAWN);
@@ -96,16 +96,16 @@ TEST_F(PlayEngineMoveTest, WithoutAMoveOfThisPositionTheFirstLegalMoveIsPlayed) 
     const Move stale{52, 36, 0, 0, BPAWN};  // e7e5: not a move of this position
     for (const Move* best : {&none, &stale}) {
         SetUp();
-        ss().timeMode = 2;
+        ss().searching.timeMode = TimeMode::FixedDepth;
         ss().depth = 1;
-        ss().fixedDepth = 1;
+        ss().searching.fixedDepth = 1;
         EXPECT_EQ(play(0, *best), "move " + first + "\n");
         EXPECT_EQ(ss().gameMoves->size(), 1);
     }
 }
 
 TEST_F(PlayEngineMoveTest, GameKeysNeverRunPastTheirArray) {
-    ss().timeMode = 0;
+    ss().searching.timeMode = TimeMode::Clock;
     ss().timedOut = 1;
     ss().repCount = REP_KEYS - 1;
     play(10, e2e4);

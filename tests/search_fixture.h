@@ -27,16 +27,15 @@ protected:
         s.quit = 0;
         s.pondering = 0;
         s.analyze = 0;
-        s.icsMode = 0;
         s.timedOut = 0;
-        s.timeMode = 2;
-        s.fixedDepth = 31;
-        s.ponderAllowed = 1;
-        s.mateBoundHigh = 20000;
-        s.mateBoundLow = -20000;
-        s.clockRemaining = 30000;
-        s.baseTime = 30000;
-        s.silent = 0;
+        s.resetMateBounds();
+        // A fixed-depth search without a depth limit of its own; the tests
+        // change what they need and pass the value to think.
+        limits = SearchLimits();
+        limits.timeMode = TimeMode::FixedDepth;
+        limits.clockRemaining = 30000;
+        limits.baseTime = 30000;
+        s.searching = limits;
         s.nodes = 0;
         s.ply = 0;
         s.depth = 0;
@@ -46,6 +45,8 @@ protected:
     }
 
     static SearchState& ss() { return *theSearchState; }
+
+    SearchLimits limits;
 
     // Puts the FEN position into the search's own position.
     Position& load(const std::string& fen) {

@@ -193,7 +193,7 @@ TEST_F(AlphaBetaTest, TimeLimitIsCheckedEvery1024Nodes) {
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     ss().timeLimit = -1;  // already exceeded
     EXPECT_EQ(search(6, 0), 0);
-    EXPECT_EQ(ss().timedOut.load(), 1);
+    EXPECT_EQ(ss().timedOut, 1);
     // The first clock reading stops it; the nodes counted on the way back up
     // stay far below the next reading.
     EXPECT_GE(ss().nodes, 1024u);
@@ -205,7 +205,7 @@ TEST_F(AlphaBetaTest, TimeLimitIsCheckedEvery1024Nodes) {
     ss().timeLimit = -1;
     ss().pondering = 1;
     search(3, 0);
-    EXPECT_EQ(ss().timedOut.load(), 0);
+    EXPECT_EQ(ss().timedOut, 0);
     EXPECT_GT(ss().nodes, 1024u);
 }
 

@@ -32,16 +32,16 @@ protected:
     std::string think(const std::string& fen, Move* best = nullptr) {
         Position game;
         setFromFen(game, fen);
-        ss().engineSide = game.sideToMove;
+        limits.engineSide = game.sideToMove;
         ::testing::internal::CaptureStdout();
-        const Move m = ss().think(game);
+        const Move m = ss().think(game, limits);
         if (best) *best = m;
         return ::testing::internal::GetCapturedStdout();
     }
 };
 
 TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
-    ss().fixedDepth = 5;
+    limits.fixedDepth = 5;
     Move best;
     const std::vector<std::string> out = lines(think(kMiddlegame, &best));
     ASSERT_EQ(out.size(), 5u);
@@ -62,10 +62,10 @@ TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
 }
 
 TEST_F(ThinkTest, FixedDepthSearchIsRepeatable) {
-    ss().fixedDepth = 5;
+    limits.fixedDepth = 5;
     const std::vector<std::string> first = lines(think(kMiddlegame));
     SetUp();
-    ss().fixedDepth = 5;
+    limits.fixedDepth = 5;
     const std::vector<std::string> second = lines(think(kMiddlegame));
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) {
@@ -80,26 +80,26 @@ TEST_F(ThinkTest, FixedDepthSearchIsRepeatable) {
 }
 
 TEST_F(ThinkTest, MateEndsTheIterationsAndRaisesTheBoundWithoutPondering) {
-    ss().ponderAllowed = 0;
+    limits.ponderAllowed = 0;
     Move best;
     const std::vector<std::string> out = lines(think(kMateInOne, &best));
     EXPECT_EQ(best.toText(), "g1g7");
     EXPECT_EQ(best.score, 29999);
     EXPECT_EQ(out.size(), 2u);  // depth 1 cannot see the mate, depth 2 does
-    EXPECT_EQ(ss().mateBoundHigh.load(), 29999);
+    EXPECT_EQ(ss().mateBoundHigh, 29999);
 }
 
 TEST_F(ThinkTest, HistoryIsClearedWhenTheRootSideIsNotTheEngines) {
-    ss().fixedDepth = 1;
+    limits.fixedDepth = 1;
     Position game;
     setFromFen(game, kStart);
     ss().history[1][64] = 7;  // a1-h8: no search touches it here
-    ss().engineSide = 1;
-    ss().silent = 1;
-    ss().think(game);
+    limits.engineSide = 1;
+    limits.silent = 1;
+    ss().think(game, limits);
     EXPECT_EQ(ss().history[1][64], 7);
-    ss().engineSide = 0;
-    ss().think(game);
+    limits.engineSide = 0;
+    ss().think(game, limits);
     EXPECT_EQ(ss().history[1][64], 0);
 }
 
@@ -131,13 +131,14 @@ TEST_F(ThinkTest, TimeForMove) {
     for (const Case& c : cases) {
         SetUp();
         Position& pos = load(kStart);
-        ss().timeMode = c.mode;
-        ss().clockRemaining = c.clock;
-        ss().baseTime = c.base;
+        limits.timeMode = static_cast<TimeMode>(c.mode);
+        limits.clockRemaining = c.clock;
+        limits.baseTime = c.base;
         ss().analyze = c.analyze;
-        ss().engineSide = c.engineToMove ? pos.sideToMove : !pos.sideToMove;
+        limits.engineSide = c.engineToMove ? pos.sideToMove : !pos.sideToMove;
         for (int i = 0; i < c.gameMoves; ++i) ss().gameMoves->push(Move(13, 29, 0, 0, WPAWN));
         ss().depth = 9;
+        ss().searching = limits;
         EXPECT_EQ(ss().timeForMove(), c.expected)
             << "mode " << c.mode << " clock " << c.clock << " moves " << c.gameMoves;
         if (c.engineToMove || c.analyze) {
@@ -245,9 +246,9 @@ bool playable(const std::string& fen, const std::vector<std::string>& moves) {
 // A depth-1 search that fails low at the root finds no line of its own; the
 // line of the earlier search (a White move) must not be shown for Black.
 TEST_F(ThinkTest, LinesAfterAnEarlierSearchHoldOnlyMovesOfThePositionSearched) {
-    ss().fixedDepth = 4;
+    limits.fixedDepth = 4;
     think(kMiddlegame);
-    ss().fixedDepth = 1;
+    limits.fixedDepth = 1;
     const char* const rookDown = "4k3/8/8/8/8/8/8/R3K3 b - - 0 1";
     const std::vector<std::string> out = lines(think(rookDown));
     ASSERT_EQ(out.size(), 1u);
@@ -259,7 +260,7 @@ TEST_F(ThinkTest, LinesAfterAnEarlierSearchHoldOnlyMovesOfThePositionSearched) {
     const char* const fens[] = {kStart, kMateInOne,
                                 "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4"};
     for (const char* fen : fens) {
-        ss().fixedDepth = 5;
+        limits.fixedDepth = 5;
         for (const std::string& l : lines(think(fen))) {
             const auto line = parseThinkingLine(l);
             ASSERT_TRUE(line) << l;
@@ -313,13 +314,13 @@ TEST_F(ThinkTest, StoppedIterationPrintsNothingButRecordsTheTime) {
 }
 
 TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
-    ss().icsMode = 1;
+    limits.icsMode = 1;
     std::string out = think(kMateInOne);
     EXPECT_NE(out.find("tellics whisper mate in 1\n"), std::string::npos) << out;
 
     SetUp();
-    ss().icsMode = 1;
-    ss().fixedDepth = 2;
+    limits.icsMode = 1;
+    limits.fixedDepth = 2;
     out = think(kStart);
     // "Depth: %d Value: %.2fs Time: %.1f" and the summary of the last line.
     const std::vector<std::string> outLines = lines(out);
@@ -341,7 +342,7 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
 
 TEST_F(ThinkTest, DepthOneFailLowAgainstTheMaterialWindowGivesNoMove) {
     // Black to move a rook down: every move fails low against (400, 600).
-    ss().fixedDepth = 1;
+    limits.fixedDepth = 1;
     Move best;
     think("4k3/8/8/8/8/8/8/R3K3 b - - 0 1", &best);
     EXPECT_TRUE(best.isEmpty());
@@ -350,11 +351,11 @@ TEST_F(ThinkTest, DepthOneFailLowAgainstTheMaterialWindowGivesNoMove) {
 
 TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
     ss().analyze = 1;
-    ss().timeMode = 0;
+    limits.timeMode = TimeMode::Clock;
     Position game;
     // A drawn root (fifty-move rule) makes every iteration instant.
     setFromFen(game, "4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 100 90");
-    ss().engineSide = game.sideToMove;
+    limits.engineSide = game.sideToMove;
     // Every iteration returns at once; the command comes well after the
     // last one, and think waits for it.
     std::thread command([] {
@@ -362,7 +363,7 @@ TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
         ss().interrupt = 1;
     });
     ::testing::internal::CaptureStdout();
-    ss().think(game);
+    ss().think(game, limits);
     command.join();
     const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
     ASSERT_EQ(out.size(), 31u);

@@ -3,7 +3,6 @@
 // must give (a legal move if any, the positions left as they were).
 #pragma once
 
-#include <cstring>
 #include <memory>
 
 #include "board/move.h"
@@ -20,23 +19,16 @@ inline Move searchedMove(Position& pos, int depth) {
     SearchState& s = *theSearchState;
     // What earlier searches learnt would make the result depend on earlier
     // inputs; every search starts afresh.
-    theHashTables->clear();
-    std::memset(s.history, 0, sizeof s.history);
-    for (uint8_t* killers : {s.killer1From, s.killer1To, s.killer2From, s.killer2To, s.killer3From, s.killer3To})
-        std::memset(killers, 0, MAX_PLY);
-    s.hashMoveFrom = s.hashMoveTo = s.iidMoveFrom = s.iidMoveTo = 0;
-    s.setFixedDepth(depth);
-    s.setEngineSide(pos.sideToMove);
+    s.clearSearchMemory();
     s.pondering = 0;
     s.analyze = 0;
     s.interrupt = 0;
     s.quit = 0;
     s.epdTestRunning = 0;
-    s.mateBoundHigh = 20000;
-    s.mateBoundLow = -20000;
+    s.resetMateBounds();
 
     const BoardState before(pos);
-    const Move best = s.think(pos);
+    const Move best = s.think(pos, SearchLimits::fixedDepthSearch(depth, pos.sideToMove));
     check(BoardState(pos) == before, "the search leaves the game position alone");
     check(BoardState(*s.position) == before, "the search takes back every move it makes");
     check(s.ply == 0, "the search ends at the root");

@@ -163,16 +163,10 @@ void resetGame(Game& game) {
     SearchState& s = *theSearchState;
     s.resetForNewGame(*game.position);
     *game.position = *startPosition;
-    s.engineSide = 0;
-    s.fixedDepth = 31;
+    s.setLimits(SearchLimits());
     s.randomFlag = 0;
     s.beepFlag = 1;
     s.depth = 0;
-    s.timeMode = 0;
-    s.ponderAllowed = 1;
-    s.baseTime = initialClock;
-    s.clockRemaining = initialClock;
-    s.icsMode = 0;
     s.stop = 0;
     s.thinkRequest = 0;
     std::fill(std::begin(s.repKeys), std::end(s.repKeys), 0u);

@@ -1,0 +1,143 @@
+// UCI "go" parameters as search limits, and the clock rule they feed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "front/uci.h"
+#include "search_fixture.h"
+
+namespace {
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string w;
+    for (char c : text + " ") {
+        if (c == ' ') {
+            if (!w.empty()) out.push_back(w);
+            w.clear();
+        } else {
+            w.push_back(c);
+        }
+    }
+    return out;
+}
+
+TEST(UciGoTest, ParametersBecomeLimits) {
+    struct Case {
+        const char* go;
+        uint8_t side;
+        TimeMode mode;
+        int32_t depth;      // checked in fixed-depth mode
+        int32_t time;       // fixed time: baseTime (ms); clock: clockRemaining (cs)
+        int32_t increment;  // clock mode
+        int32_t movesToGo;  // clock mode
+        uint32_t nodes;
+        bool infinite, ponder;
+        size_t complaints;
+    };
+    const Case cases[] = {
+        {"wtime 60000 btime 30000 winc 1000 binc 500", WHITE, TimeMode::Clock, 0, 6000, 1000, 0, 0, false, false, 0},
+        {"wtime 60000 btime 30000 winc 1000 binc 500", BLACK, TimeMode::Clock, 0, 3000, 500, 0, 0, false, false, 0},
+        {"btime 30000 wtime 60000 movestogo 12", BLACK, TimeMode::Clock, 0, 3000, 0, 12, 0, false, false, 0},
+        {"movetime 1000", WHITE, TimeMode::FixedTime, 0, 950, 0, 0, 0, false, false, 0},
+        {"movetime 100", WHITE, TimeMode::FixedTime, 0, 90, 0, 0, 0, false, false, 0},
+        {"depth 7", WHITE, TimeMode::FixedDepth, 7, 0, 0, 0, 0, false, false, 0},
+        {"depth 7 wtime 1000 btime 1000", WHITE, TimeMode::FixedDepth, 7, 0, 0, 0, 0, false, false, 0},
+        {"nodes 5000", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 5000, false, false, 0},
+        {"infinite", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, true, false, 0},
+        {"ponder wtime 5000 btime 5000", WHITE, TimeMode::Clock, 0, 500, 0, 0, 0, false, true, 0},
+        {"", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 0},
+        {"wtime -20 btime 100", WHITE, TimeMode::Clock, 0, 0, 0, 0, 0, false, false, 1},
+        {"depth 0 movestogo -1 nodes x", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 3},
+        {"depth 64", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 1},
+        {"depth 99999999999999 wtime", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 2},
+        {"mate 3 movetime 500", WHITE, TimeMode::FixedTime, 0, 450, 0, 0, 0, false, false, 1},
+        {"searchmoves e2e4 d2d4 movetime 500", WHITE, TimeMode::FixedTime, 0, 450, 0, 0, 0, false, false, 1},
+        {"frobnicate depth 3 7", WHITE, TimeMode::FixedDepth, 3, 0, 0, 0, 0, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        const UciGo go = parseGo(words(c.go), c.side);
+        const SearchLimits& l = go.limits;
+        SCOPED_TRACE(c.go);
+        EXPECT_EQ(l.uci, 1);
+        EXPECT_EQ(l.engineSide, c.side);
+        EXPECT_EQ(l.timeMode, c.mode);
+        if (c.mode == TimeMode::FixedDepth) {
+            EXPECT_EQ(l.fixedDepth, c.depth);
+        }
+        if (c.mode == TimeMode::FixedTime) {
+            EXPECT_EQ(l.baseTime, c.time);
+        }
+        if (c.mode == TimeMode::Clock) {
+            EXPECT_EQ(l.clockRemaining, c.time);
+            EXPECT_EQ(l.increment, c.increment);
+            EXPECT_EQ(l.movesToGo, c.movesToGo);
+        }
+        EXPECT_EQ(l.nodeLimit, c.nodes);
+        EXPECT_EQ(l.infinite != 0, c.infinite);
+        EXPECT_EQ(go.ponder, c.ponder);
+        EXPECT_EQ(go.complaints.size(), c.complaints);
+    }
+}
+
+class UciClockTest : public SearchFixture {};
+
+// The clock rule with the moves to go and the increment a UCI client gives.
+TEST_F(UciClockTest, MovesToGoAndIncrement) {
+    struct Case {
+        int clock;  // centiseconds
+        int gameMoves;
+        int movesToGo;
+        int increment;  // milliseconds
+        int expected;   // milliseconds
+    };
+    const Case cases[] = {
+        {30000, 0, 0, 0, 7500},                                // the xboard rule unchanged
+        {30000, 0, 10, 0, 30000},                              // a tenth of the clock at most
+        {30000, 0, 40, 0, 7500},   {60000, 30, 50, 0, 12000},  // movestogo instead of the engine's guess
+        {6000, 0, 1, 0, 6000},                                 // the last move before the control
+        {30000, 0, 0, 1000, 8250},                             // three quarters of the increment
+        {1000, 0, 0, 2000, 2000},                              // 500 + 1500
+        {100, 0, 0, 2000, 500},                                // never more than half the clock
+        {0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Position& pos = load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+        SearchLimits l;
+        l.timeMode = TimeMode::Clock;
+        l.clockRemaining = c.clock;
+        l.movesToGo = c.movesToGo;
+        l.increment = c.increment;
+        l.engineSide = pos.sideToMove;
+        ss().searching = l;
+        for (int i = 0; i < c.gameMoves; ++i) ss().gameMoves->push(Move(13, 29, 0, 0, WPAWN));
+        EXPECT_EQ(ss().timeForMove(), c.expected)
+            << "clock " << c.clock << " movestogo " << c.movesToGo << " inc " << c.increment;
+    }
+    SetUp();
+}
+
+// "ponderhit": the time for the move counts from it.
+TEST_F(UciClockTest, PonderhitStartsTheClockForTheMove) {
+    SearchState& s = ss();
+    s.searching.uci = 1;
+    s.ponderStart = 1;
+    s.pondering = 1;
+    s.timeLimit = 100;
+    s.startTime = ClockReading::now();
+    s.startTime.seconds -= 5;  // five seconds of pondering
+    EXPECT_FALSE(s.outOfTime());
+    s.pondering = 0;
+    EXPECT_FALSE(s.outOfTime());
+    EXPECT_GE(s.timeLimit, 5100);
+    EXPECT_EQ(s.ponderStart, 0);
+    s.timeLimit = 100;
+    EXPECT_TRUE(s.outOfTime());
+    s.pondering = 0;
+    s.ponderStart = 0;
+    s.stop = 0;
+}
+
+}  // namespace

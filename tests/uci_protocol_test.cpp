@@ -1,0 +1,484 @@
+// UCI through the engine program, as a UCI client drives it: the handshake,
+// each form of "go", "stop" and "ponderhit" timing, "isready" during a
+// search, the position forms, bad input, and the same fixed-depth search in
+// both protocols.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/move.h"
+#include "board/position.h"
+#include "tests/engine_process.h"
+#include "tests/fen_util.h"
+#include "tests/temp_file.h"
+#include "tests/thinking_line.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+// The legal moves (as text) of the position after the moves from the FEN.
+std::vector<std::string> legalAfter(const std::string& fen, const std::vector<std::string>& moves = {}) {
+    Position pos;
+    setFromFen(pos, fen);
+    for (const std::string& text : moves) {
+        const MoveList legal = pos.legalMoves();
+        std::optional<Move> found;
+        for (int k = 0; k < legal.size(); ++k)
+            if (legal.at(k).toText() == text) found = legal.at(k);
+        if (!found) return {};
+        pos.makeMove(&*found);
+    }
+    const MoveList legal = pos.legalMoves();
+    std::vector<std::string> out;
+    for (int k = 0; k < legal.size(); ++k) out.push_back(legal.at(k).toText());
+    return out;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+// One "info depth ..." line.
+struct Info {
+    int depth = 0;
+    std::string score;  // "cp 12" or "mate 3"
+    unsigned long nodes = 0;
+    std::vector<std::string> pv;
+};
+
+std::optional<Info> parseInfo(const std::string& line) {
+    const std::vector<std::string> w = words(line);
+    if (w.size() < 11 || w[0] != "info" || w[1] != "depth" || w[3] != "score" || w[6] != "nodes" || w[8] != "nps" ||
+        w[10] != "time")
+        return std::nullopt;
+    Info info;
+    info.depth = std::stoi(w[2]);
+    info.score = w[4] + " " + w[5];
+    info.nodes = std::stoul(w[7]);
+    if (w.size() > 12) {
+        if (w[12] != "pv") return std::nullopt;
+        info.pv.assign(w.begin() + 13, w.end());
+    }
+    return info;
+}
+
+class UciProtocolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine = std::make_unique<EngineProcess>(TOLVANE_BINARY);
+        ASSERT_TRUE(engine->skipStartup());
+        engine->send("uci");
+        const auto lines = engine->readUntil("uciok");
+        ASSERT_TRUE(lines) << "no uciok";
+        handshake = *lines;
+    }
+
+    // Sends the lines, then "isready"; returns what came before "readyok".
+    Lines exchange(const Lines& send, milliseconds timeout = milliseconds(5000)) {
+        for (const auto& l : send) engine->send(l);
+        engine->send("isready");
+        auto lines = engine->readUntil("readyok", timeout);
+        if (!lines) {
+            ADD_FAILURE() << "no readyok";
+            return engine->lastLines();
+        }
+        lines->pop_back();
+        return *lines;
+    }
+
+    // Lines up to and including the next "bestmove".
+    std::optional<Lines> untilBestmove(milliseconds timeout = milliseconds(10000)) {
+        return engine->readUntilMatch([](const std::string& l) { return startsWith(l, "bestmove"); }, timeout);
+    }
+
+    std::unique_ptr<EngineProcess> engine;
+    Lines handshake;
+};
+
+TEST_F(UciProtocolTest, Handshake) {
+    EXPECT_EQ(handshake,
+              (Lines{"id name Tolvane 1.31", "id author The Tolvane developers",
+                     "option name Hash type spin default 3 min 1 max 264", "option name Ponder type check default true",
+                     "option name Clear Hash type button", "uciok"}));
+    // No xboard or console lines: unknown commands are ignored.
+    EXPECT_EQ(exchange({"xboard", "protover 2", "bd", "help", "new", "e2e4", "ucinewgame", "debug on"}), Lines{});
+    // A second "uci" identifies again.
+    engine->send("uci");
+    EXPECT_TRUE(engine->readUntil("uciok"));
+}
+
+TEST_F(UciProtocolTest, EachGoFormAnswersOneLegalBestmove) {
+    struct Case {
+        const char* go;
+        int maxMillis;  // the answer comes within
+    };
+    const Case cases[] = {
+        {"go depth 4", 5000},
+        {"go movetime 300", 1500},
+        {"go wtime 3000 btime 3000 winc 100 binc 100", 1500},
+        {"go wtime 60000 btime 60000 movestogo 200", 1500},
+        {"go nodes 3000", 5000},
+        {"go btime 100 wtime 900 binc 0 winc 0", 1000},  // the mover's (White's) own clock counts
+    };
+    const std::vector<std::string> legal = legalAfter(kStart, {"e2e4", "e7e5"});
+    for (const Case& c : cases) {
+        engine->send("position startpos moves e2e4 e7e5");
+        const auto start = Clock::now();
+        engine->send(c.go);
+        const auto lines = untilBestmove();
+        ASSERT_TRUE(lines) << c.go;
+        const auto ms = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+        EXPECT_LE(ms, c.maxMillis) << c.go;
+        const std::vector<std::string> best = words(lines->back());
+        ASSERT_GE(best.size(), 2u);
+        EXPECT_TRUE(contains(legal, best[1])) << c.go << ": " << lines->back();
+        if (best.size() > 2) {
+            ASSERT_EQ(best.size(), 4u);
+            EXPECT_EQ(best[2], "ponder");
+            EXPECT_TRUE(contains(legalAfter(kStart, {"e2e4", "e7e5", best[1]}), best[3])) << lines->back();
+        }
+        std::optional<Info> last;
+        for (size_t i = 0; i + 1 < lines->size(); ++i) {
+            const auto info = parseInfo((*lines)[i]);
+            ASSERT_TRUE(info) << c.go << ": " << (*lines)[i];
+            last = info;
+        }
+        ASSERT_TRUE(last) << c.go;
+        EXPECT_EQ(last->pv.front(), best[1]) << c.go;
+        if (std::string(c.go) == "go depth 4") {
+            EXPECT_EQ(last->depth, 4);
+        }
+        if (std::string(c.go) == "go nodes 3000") {
+            EXPECT_LE(last->nodes, 3000u);
+        }
+        // Exactly one answer.
+        EXPECT_EQ(exchange({}), Lines{}) << c.go;
+    }
+}
+
+TEST_F(UciProtocolTest, InfiniteWaitsForStopAndIsreadyIsAnsweredMeanwhile) {
+    engine->send("position fen 7k/8/5K2/8/8/8/8/6Q1 w - - 0 1");  // a mate in one ends no infinite search
+    engine->send("go infinite");
+    const auto during =
+        engine->readUntilMatch([](const std::string& l) { return !startsWith(l, "info"); }, milliseconds(500));
+    EXPECT_FALSE(during) << "an answer before stop: " << engine->lastLines().back();
+    EXPECT_EQ(exchange({}, milliseconds(300)).size(), 0u);  // readyok at once, no bestmove
+
+    const auto start = Clock::now();
+    engine->send("stop");
+    const auto lines = untilBestmove(milliseconds(2000));
+    ASSERT_TRUE(lines);
+    const auto latency = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+    EXPECT_LE(latency, 100);
+    RecordProperty("stop_latency_ms", std::to_string(latency));
+    EXPECT_EQ(words(lines->back())[1], "g1g7");
+}
+
+TEST_F(UciProtocolTest, StopEndsABusySearchWithinATenthOfASecond) {
+    engine->send("position startpos");
+    engine->send("go infinite");
+    ASSERT_TRUE(engine->readUntilMatch([](const std::string& l) { return startsWith(l, "info depth 6"); }));
+    const auto start = Clock::now();
+    engine->send("stop");
+    const auto lines = untilBestmove(milliseconds(2000));
+    ASSERT_TRUE(lines);
+    const auto latency = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+    EXPECT_LE(latency, 100);
+    std::printf("stop latency: %lld ms\n", static_cast<long long>(latency));
+    EXPECT_TRUE(contains(legalAfter(kStart), words(lines->back())[1]));
+}
+
+TEST_F(UciProtocolTest, PonderWaitsForPonderhitThenPlaysOnTheClock) {
+    engine->send("position startpos moves e2e4 e7e5 g1f3");
+    engine->send("go ponder wtime 5000 btime 5000");
+    EXPECT_FALSE(
+        engine->readUntilMatch([](const std::string& l) { return startsWith(l, "bestmove"); }, milliseconds(1500)));
+    const auto start = Clock::now();
+    engine->send("ponderhit");
+    const auto lines = untilBestmove(milliseconds(3000));
+    ASSERT_TRUE(lines);
+    // The clock rule gives 500 ms at 5 seconds left, counted from ponderhit.
+    const auto ms = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+    EXPECT_LE(ms, 1000);
+    EXPECT_TRUE(contains(legalAfter(kStart, {"e2e4", "e7e5", "g1f3"}), words(lines->back())[1]));
+
+    // A ponder search ended by stop answers at once.
+    engine->send("go ponder wtime 5000 btime 5000");
+    EXPECT_FALSE(
+        engine->readUntilMatch([](const std::string& l) { return startsWith(l, "bestmove"); }, milliseconds(300)));
+    const auto stopped = Clock::now();
+    engine->send("stop");
+    ASSERT_TRUE(untilBestmove(milliseconds(2000)));
+    EXPECT_LE(std::chrono::duration_cast<milliseconds>(Clock::now() - stopped).count(), 100);
+    EXPECT_EQ(exchange({"stop", "ponderhit"}), Lines{});  // nothing is running: silence
+}
+
+TEST_F(UciProtocolTest, PositionForms) {
+    struct Case {
+        const char* position;
+        const char* fen;
+        std::vector<std::string> moves;  // the moves that stand
+        const char* complaint;           // start of the expected info string, or ""
+    };
+    const Case cases[] = {
+        {"position startpos", kStart, {}, ""},
+        {"position startpos moves e2e4 c7c5 g1f3", kStart, {"e2e4", "c7c5", "g1f3"}, ""},
+        {"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1g1 e8c8",
+         "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1",
+         {"e1g1", "e8c8"},
+         ""},
+        {"position fen 8/P6k/8/8/8/8/8/K7 w - - moves a7a8q", "8/P6k/8/8/8/8/8/K7 w - - 0 1", {"a7a8q"}, ""},
+        {"position startpos moves e2e4 e7e5 e1e3 g1f3",
+         kStart,
+         {"e2e4", "e7e5"},
+         "info string position: illegal move 'e1e3'"},
+        {"position startpos moves e2e4 e2e4", kStart, {"e2e4"}, "info string position: illegal move 'e2e4'"},
+    };
+    for (const Case& c : cases) {
+        const Lines out = exchange({c.position});
+        if (*c.complaint) {
+            ASSERT_EQ(out.size(), 1u) << c.position;
+            EXPECT_TRUE(startsWith(out[0], c.complaint)) << out[0];
+        } else {
+            EXPECT_EQ(out, Lines{}) << c.position;
+        }
+        engine->send("go depth 2");
+        const auto lines = untilBestmove();
+        ASSERT_TRUE(lines);
+        EXPECT_TRUE(contains(legalAfter(c.fen, c.moves), words(lines->back())[1]))
+            << c.position << ": " << lines->back();
+    }
+}
+
+TEST_F(UciProtocolTest, RepeatedPositionsOfTheGameCountAsInAGame) {
+    // White, eight pawns down, has seen the knights go out and back twice:
+    // going out a third time repeats the position a third time, a draw.
+    const std::string fen = "position fen rnbqkbnr/pppppppp/8/8/8/8/8/RNBQKBNR w KQkq - 0 1";
+    const auto lastInfo = [&](const std::string& position) {
+        EXPECT_EQ(exchange({position}), Lines{});
+        engine->send("go depth 3");
+        const auto lines = untilBestmove();
+        EXPECT_TRUE(lines && lines->size() >= 2);
+        return lines ? Lines{(*lines)[lines->size() - 2], lines->back()} : Lines{};
+    };
+    const Lines fresh = lastInfo(fen);
+    ASSERT_EQ(fresh.size(), 2u);
+    EXPECT_EQ(fresh[0].find("score cp 0 "), std::string::npos) << fresh[0];
+    const Lines repeated = lastInfo(fen + " moves g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8");
+    ASSERT_EQ(repeated.size(), 2u);
+    EXPECT_NE(repeated[0].find("score cp 0 "), std::string::npos) << repeated[0];
+}
+
+TEST_F(UciProtocolTest, UnplayablePositionsAnswerBestmoveNone) {
+    struct Case {
+        const char* position;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"position fen 8/8/8/8/8/8/8/8/8 w - - 0 1", "info string position: malformed FEN"},
+        {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w kq - 0 1",
+         "info string position: unplayable position"},
+        {"position fen 4k3/8/8/8/8/8/8/4K2P w - - 0 1 moves e1e2", "info string position: unplayable position"},
+        {"position fen xyz", "info string position: malformed FEN"},
+        {"position fen", "info string position: malformed FEN"},
+        {"position", "info string position: startpos or fen expected"},
+        {"position e2e4", "info string position: startpos or fen expected"},
+    };
+    for (const Case& c : cases) {
+        const Lines out = exchange({c.position});
+        ASSERT_GE(out.size(), 1u) << c.position;
+        EXPECT_TRUE(startsWith(out[0], c.complaint)) << c.position << ": " << out[0];
+        const auto start = Clock::now();
+        engine->send("go wtime 10000 btime 10000");
+        const auto lines = untilBestmove(milliseconds(2000));
+        ASSERT_TRUE(lines) << c.position;
+        EXPECT_EQ(lines->back(), "bestmove 0000") << c.position;
+        EXPECT_LE(std::chrono::duration_cast<milliseconds>(Clock::now() - start).count(), 200);
+    }
+    // Mate and stalemate: no legal move, no complaint.
+    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1"}) {
+        EXPECT_EQ(exchange({std::string("position fen ") + fen}), Lines{});
+        engine->send("go depth 5");
+        const auto lines = untilBestmove(milliseconds(2000));
+        ASSERT_TRUE(lines);
+        EXPECT_EQ(*lines, Lines{"bestmove 0000"});
+    }
+    // Asked to think until stopped, the engine waits for "stop" even then.
+    EXPECT_EQ(exchange({"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}), Lines{});
+    engine->send("go infinite");
+    EXPECT_FALSE(untilBestmove(milliseconds(300)));
+    engine->send("stop");
+    const auto stopped = untilBestmove(milliseconds(2000));
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(*stopped, Lines{"bestmove 0000"});
+    // A sound position afterwards is searched as usual.
+    engine->send("position startpos");
+    engine->send("go depth 1");
+    const auto lines = untilBestmove();
+    ASSERT_TRUE(lines);
+    EXPECT_TRUE(contains(legalAfter(kStart), words(lines->back())[1]));
+}
+
+TEST_F(UciProtocolTest, BadGoParametersAreNamedAndIgnored) {
+    struct Case {
+        const char* go;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"go depth -3 nodes 2000", "info string go: depth -3 is not positive; ignored"},
+        {"go depth x nodes 2000", "info string go: depth needs a number; ignored"},
+        {"go nodes 2000 depth", "info string go: depth needs a number; ignored"},
+        {"go wtime -100 btime 5000", "info string go: a negative time counts as 0"},
+        {"go movetime 0 nodes 2000", "info string go: movetime 0 is not positive; ignored"},
+        {"go depth 99 nodes 2000", "info string go: depth 99 is beyond 31; 31 is searched"},
+        {"go searchmoves e2e4 d2d4 depth 2", "info string go: searchmoves is not supported"},
+    };
+    for (const Case& c : cases) {
+        engine->send("position startpos");
+        engine->send(c.go);
+        const auto lines = untilBestmove();
+        ASSERT_TRUE(lines) << c.go;
+        ASSERT_GE(lines->size(), 2u);
+        EXPECT_TRUE(startsWith(lines->front(), c.complaint)) << c.go << ": " << lines->front();
+        EXPECT_TRUE(contains(legalAfter(kStart), words(lines->back())[1])) << c.go;
+    }
+}
+
+TEST_F(UciProtocolTest, SecondGoWhileSearchingIsRefused) {
+    engine->send("position startpos");
+    engine->send("go movetime 400");
+    engine->send("go depth 1");
+    const auto lines = untilBestmove();
+    ASSERT_TRUE(lines);
+    EXPECT_TRUE(contains(*lines, "info string go: a search is running; send stop first"));
+    EXPECT_EQ(exchange({}, milliseconds(1000)), Lines{});  // one bestmove only
+}
+
+TEST_F(UciProtocolTest, Options) {
+    const Lines bad =
+        exchange({"setoption name Hash value 99999999", "setoption name Hash value -5", "setoption name Hash value big",
+                  "setoption name Hash", "setoption name Ponder value maybe", "setoption name Threads value 4",
+                  "setoption value 3"});
+    const Lines expected = {
+        "info string setoption: Hash must be a number of megabytes from 1 to 264, not '99999999'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 264, not '-5'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 264, not 'big'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 264, not ''; ignored",
+        "info string setoption: Ponder must be true or false, not 'maybe'; ignored",
+        "info string setoption: unknown option 'Threads'; ignored",
+        "info string setoption: no option name given",
+    };
+    EXPECT_EQ(bad, expected);
+    EXPECT_EQ(exchange({"setoption name Hash value 16", "setoption name hash value 1",
+                        "setoption name Ponder value false", "setoption name Clear Hash", "ucinewgame"}),
+              Lines{});
+    // The engine searches as before with the smaller tables.
+    engine->send("position startpos");
+    engine->send("go depth 4");
+    ASSERT_TRUE(untilBestmove());
+}
+
+TEST_F(UciProtocolTest, VeryLongLinesAreIgnored) {
+    std::string huge = "position startpos moves";
+    while (huge.size() < (1u << 21)) huge += " e2e4";
+    EXPECT_EQ(exchange({huge}), Lines{"info string line of more than 1048576 characters ignored"});
+    // Long words are ignored as any unknown word is.
+    const std::string longWord(100000, 'x');
+    EXPECT_EQ(exchange({longWord}), Lines{});
+    engine->send("go " + longWord + " depth 1");
+    const auto lines = untilBestmove();
+    ASSERT_TRUE(lines);
+    EXPECT_TRUE(contains(legalAfter(kStart), words(lines->back())[1]));
+}
+
+TEST_F(UciProtocolTest, QuitAndEndOfInputEndASearchPromptly) {
+    engine->send("position startpos");
+    engine->send("go infinite");
+    ASSERT_TRUE(engine->readLine());
+    engine->send("quit");
+    EXPECT_EQ(engine->waitForExit(milliseconds(1000)), 0);
+
+    EngineProcess other(TOLVANE_BINARY);
+    ASSERT_TRUE(other.skipStartup());
+    other.send("uci");
+    ASSERT_TRUE(other.readUntil("uciok"));
+    other.send("go infinite");
+    ASSERT_TRUE(other.readLine());
+    other.closeInput();
+    EXPECT_EQ(other.waitForExit(milliseconds(1000)), 0);
+}
+
+// The same fixed-depth search through both protocols prints the same
+// depths, scores, node counts and principal lines.
+TEST(CrossProtocolTest, FixedDepthAgreesWithTheXboardThinkingLines) {
+    const char* const positions[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "7k/8/5K2/8/8/8/8/6Q1 w - - 0 1",
+    };
+    const int depth = 5;
+    for (const char* fen : positions) {
+        TempFile file("agree.fen", std::string(fen) + "\n");
+        EngineProcess xboard(TOLVANE_BINARY);
+        ASSERT_TRUE(xboard.skipStartup());
+        for (const std::string& l :
+             Lines{"xboard", "protover 2", "sd " + std::to_string(depth), "load " + file.path(), "go"})
+            xboard.send(l);
+        // Generous timeouts: the sanitizer builds search slowly.
+        const auto xLines =
+            xboard.readUntilMatch([](const std::string& l) { return startsWith(l, "move "); }, milliseconds(60000));
+        ASSERT_TRUE(xLines) << fen;
+
+        EngineProcess uci(TOLVANE_BINARY);
+        ASSERT_TRUE(uci.skipStartup());
+        uci.send("uci");
+        ASSERT_TRUE(uci.readUntil("uciok"));
+        uci.send(std::string("position fen ") + fen);
+        uci.send("go depth " + std::to_string(depth));
+        const auto uLines =
+            uci.readUntilMatch([](const std::string& l) { return startsWith(l, "bestmove"); }, milliseconds(60000));
+        ASSERT_TRUE(uLines) << fen;
+
+        std::vector<ThinkingLine> x;
+        for (const std::string& l : *xLines)
+            if (auto t = parseThinkingLine(l)) x.push_back(*t);
+        std::vector<Info> u;
+        for (const std::string& l : *uLines)
+            if (auto i = parseInfo(l)) u.push_back(*i);
+        ASSERT_EQ(x.size(), u.size()) << fen;
+        ASSERT_FALSE(x.empty());
+        for (size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(x[i].depth, u[i].depth) << fen;
+            EXPECT_EQ(x[i].nodes, u[i].nodes) << fen;
+            EXPECT_EQ(x[i].moves, u[i].pv) << fen;
+            const int v = x[i].value;
+            const std::string score = v > 20000    ? "mate " + std::to_string((30000 - v + 1) / 2)
+                                      : v < -20000 ? "mate -" + std::to_string((30000 + v) / 2)
+                                                   : "cp " + std::to_string(v);
+            EXPECT_EQ(u[i].score, score) << fen;
+        }
+        EXPECT_EQ(xLines->back().substr(5), words(uLines->back())[1]) << fen;
+    }
+}
+
+}  // namespace
