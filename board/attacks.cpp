@@ -31,11 +31,18 @@ bool Position::isAttackedThrough(uint8_t c, int s, Bitboard occupied) const {
     // A slider attacks when it is the nearest man on one of its rays.
     const Bitboard rq = byWhite ? (whiteRooks | whiteQueens) : (blackRooks | blackQueens);
     const Bitboard bq = byWhite ? (whiteBishops | whiteQueens) : (blackBishops | blackQueens);
-    const Bitboard straight = rays::nearest<EAST>(s, occupied) | rays::nearest<WEST>(s, occupied) |
-                              rays::nearest<NORTH>(s, occupied) | rays::nearest<SOUTH>(s, occupied);
-    const Bitboard diagonal = rays::nearest<NORTH_EAST>(s, occupied) | rays::nearest<SOUTH_WEST>(s, occupied) |
-                              rays::nearest<NORTH_WEST>(s, occupied) | rays::nearest<SOUTH_EAST>(s, occupied);
-    return ((straight & rq) | (diagonal & bq)) != 0;
+    // The rays are looked at only when a slider stands on their lines.
+    if (rq & rays::STRAIGHT_LINES[s]) {
+        const Bitboard straight = rays::nearest<EAST>(s, occupied) | rays::nearest<WEST>(s, occupied) |
+                                  rays::nearest<NORTH>(s, occupied) | rays::nearest<SOUTH>(s, occupied);
+        if (straight & rq) return true;
+    }
+    if (bq & rays::DIAGONAL_LINES[s]) {
+        const Bitboard diagonal = rays::nearest<NORTH_EAST>(s, occupied) | rays::nearest<SOUTH_WEST>(s, occupied) |
+                                  rays::nearest<NORTH_WEST>(s, occupied) | rays::nearest<SOUTH_EAST>(s, occupied);
+        if (diagonal & bq) return true;
+    }
+    return false;
 }
 
 Bitboard Position::attackersOf(uint8_t c, int s) const {

@@ -84,9 +84,12 @@ public:
     // head with score 0, built in place.
     void push(int from, int to, int promotion, int ep, int piece) {
         if (count == capacity) grow();
-        scores[count] = 0;
-        ::new (static_cast<void*>(moves + count)) Move(from, to, promotion, ep, piece);
-        ++count;
+        // Read once: the stores below could otherwise be taken to change them.
+        const int n = count;
+        Move* const slot = moves + n;
+        scores[n] = 0;
+        ::new (static_cast<void*>(slot)) Move(from, to, promotion, ep, piece);
+        count = n + 1;
     }
     // Takes the head; the list must not be empty. The move taken stays in
     // place, readable and writable (makeMove writes its undo information

@@ -109,10 +109,12 @@ void Position::captures(MoveList& list) const {
 
     // A slider takes the first man on each ray when it is an enemy. The
     // nearest men on the four rays are found together; only a slider with an
-    // enemy among them has its rays looked at one by one, in order.
-    auto slider = [&](int s, int code, auto d0, auto d1, auto d2, auto d3) {
+    // enemy among them has its rays looked at one by one, in order; one
+    // with no enemy on its lines at all is passed over at once.
+    auto slider = [&](int s, int code, Bitboard lines, auto d0, auto d1, auto d2, auto d3) {
         constexpr int D0 = decltype(d0)::value, D1 = decltype(d1)::value;
         constexpr int D2 = decltype(d2)::value, D3 = decltype(d3)::value;
+        if (!(lines & enemy)) return;
         const Bitboard victims = (rays::nearest<D0>(s, occupied) | rays::nearest<D1>(s, occupied) |
                                   rays::nearest<D2>(s, occupied) | rays::nearest<D3>(s, occupied)) &
                                  enemy;
@@ -125,7 +127,8 @@ void Position::captures(MoveList& list) const {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (rooks & squareMask[s]) ? me.rook : me.queen;
-        slider(s, code, rays::Dir<EAST>{}, rays::Dir<WEST>{}, rays::Dir<NORTH>{}, rays::Dir<SOUTH>{});
+        slider(s, code, rays::STRAIGHT_LINES[s], rays::Dir<EAST>{}, rays::Dir<WEST>{}, rays::Dir<NORTH>{},
+               rays::Dir<SOUTH>{});
     }
 
     const Bitboard bishops = white ? whiteBishops : blackBishops;
@@ -133,8 +136,8 @@ void Position::captures(MoveList& list) const {
         const int s = firstBit(b);
         b &= clearMask[s];
         const int code = (bishops & squareMask[s]) ? me.bishop : me.queen;
-        slider(s, code, rays::Dir<NORTH_EAST>{}, rays::Dir<SOUTH_WEST>{}, rays::Dir<NORTH_WEST>{},
-               rays::Dir<SOUTH_EAST>{});
+        slider(s, code, rays::DIAGONAL_LINES[s], rays::Dir<NORTH_EAST>{}, rays::Dir<SOUTH_WEST>{},
+               rays::Dir<NORTH_WEST>{}, rays::Dir<SOUTH_EAST>{});
     }
 }
 

@@ -88,4 +88,16 @@ inline Bitboard bishopReach(int s, Bitboard occupied) {
     return reach<NORTH_EAST>(s, occupied) | reach<SOUTH_WEST>(s, occupied) | reach<NORTH_WEST>(s, occupied) |
            reach<SOUTH_EAST>(s, occupied);
 }
+
+// The squares on the rank and file, or the two diagonals, through s (s itself
+// not included): a rook or bishop elsewhere can never attack s.
+namespace detail {
+constexpr std::array<Bitboard, 65> makeLines(int d0) {
+    std::array<Bitboard, 65> t{};
+    for (int s = 1; s <= 64; ++s) t[s] = RAY[s][d0] | RAY[s][d0 + 1] | RAY[s][d0 + 2] | RAY[s][d0 + 3];
+    return t;
+}
+}  // namespace detail
+inline constexpr std::array<Bitboard, 65> STRAIGHT_LINES = detail::makeLines(EAST);
+inline constexpr std::array<Bitboard, 65> DIAGONAL_LINES = detail::makeLines(NORTH_EAST);
 }  // namespace rays

@@ -7,22 +7,21 @@
 #include "search/searchstate.h"
 
 namespace {
+// A move's squares as one number, from + 256 * to: two moves have the same
+// key exactly when they have the same squares (squares and the stored
+// squares are below 256).
+inline int squaresKey(int from, int to) { return from + 256 * to; }
+
 // The moves the search prefers at a ply, read once for a whole list.
 struct Preferred {
-    uint8_t killer1From, killer1To, killer2From, killer2To, killer3From, killer3To;
-    uint8_t hashFrom, hashTo, iidFrom, iidTo;
+    int killer1, killer2, killer3, hash, iid;
 
     Preferred(const SearchState& ss, int ply)
-        : killer1From(ss.killer1From[ply]),
-          killer1To(ss.killer1To[ply]),
-          killer2From(ss.killer2From[ply]),
-          killer2To(ss.killer2To[ply]),
-          killer3From(ss.killer3From[ply]),
-          killer3To(ss.killer3To[ply]),
-          hashFrom(ss.hashMoveFrom),
-          hashTo(ss.hashMoveTo),
-          iidFrom(ss.iidMoveFrom),
-          iidTo(ss.iidMoveTo) {}
+        : killer1(squaresKey(ss.killer1From[ply], ss.killer1To[ply])),
+          killer2(squaresKey(ss.killer2From[ply], ss.killer2To[ply])),
+          killer3(squaresKey(ss.killer3From[ply], ss.killer3To[ply])),
+          hash(squaresKey(ss.hashMoveFrom, ss.hashMoveTo)),
+          iid(squaresKey(ss.iidMoveFrom, ss.iidMoveTo)) {}
 };
 
 // The terms are summed without branches: which of them apply changes from
@@ -33,11 +32,10 @@ inline int32_t orderingScore(const SearchState& ss, const Preferred& k, const Mo
     // Captures: most valuable victim first, cheapest attacker first.
     const int victim = position.pieceAt(to);
     s += (victim != EMPTY) * (10 * std::abs(position.pieceValue[victim]) - std::abs(position.pieceValue[m.piece]));
-    s += 1500 * ((from == k.killer1From) & (to == k.killer1To));
-    s += 1500 * ((from == k.killer2From) & (to == k.killer2To));
-    s += 1500 * ((from == k.killer3From) & (to == k.killer3To));
-    s += 100000 * ((from == k.hashFrom) & (to == k.hashTo));
-    s += 1300 * ((from == k.iidFrom) & (to == k.iidTo));
+    const int key = squaresKey(from, to);
+    s += 1500 * ((key == k.killer1) + (key == k.killer2) + (key == k.killer3));
+    s += 100000 * (key == k.hash);
+    s += 1300 * (key == k.iid);
     return s;
 }
 }  // namespace
@@ -50,5 +48,6 @@ void MoveList::addScored(const Move& m, int ply, const Position& position) {
 void MoveList::scoreFrom(int k, int ply, const Position& position) {
     const SearchState& ss = *theSearchState;
     const Preferred preferred(ss, ply);
-    for (int i = k; i < count; ++i) scores[i] = orderingScore(ss, preferred, moves[i], position);
+    const int n = count;
+    for (int i = k; i < n; ++i) scores[i] = orderingScore(ss, preferred, moves[i], position);
 }
