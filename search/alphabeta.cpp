@@ -2,7 +2,7 @@
 // fail-hard bounds, repetition and fifty-move draws, transposition-table
 // cut-offs, null move, internal iterative deepening, and killer and history
 // updates. Scores are 16-bit centipawns from the side to move's view; a side
-// mated at ply p scores p - 30000.
+// mated at ply p scores p - MATE_SCORE.
 #include <algorithm>
 
 #include "board/move.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int16_t MATE_THRESHOLD = 20000;
 constexpr int16_t BOUND_LIMIT = 2000;  // bound entries never carry mate scores
 
 inline int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
@@ -48,7 +47,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
                 case BOUND_EXACT: {
                     // Mate scores are kept relative to ply 1; bring them to this ply.
                     int16_t v = e->value;
-                    if (v >= MATE_THRESHOLD || v <= -MATE_THRESHOLD) {
+                    if (v >= MATE_BOUND || v <= -MATE_BOUND) {
                         v = static_cast<int16_t>(v > 0 ? v + 1 - ply : v + ply - 1);
                     }
                     return v;
@@ -192,7 +191,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     }
 
     // Step 9. No legal move: mate or stalemate.
-    if (!legalFound) return inCheck ? static_cast<int16_t>(ply - 30000) : 0;
+    if (!legalFound) return inCheck ? static_cast<int16_t>(ply - MATE_SCORE) : 0;
 
     // Step 10. Killers and the table, except inside a null-move search.
     if (nullMoveActive) return alpha;
@@ -212,11 +211,11 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     } else if (alpha <= alpha0) {
         theHashTables->store(pos, static_cast<int8_t>(remaining), std::max(alpha0, static_cast<int16_t>(-BOUND_LIMIT)),
                              searchSide, bestFrom, bestTo, BOUND_UPPER);
-    } else if (alpha >= MATE_THRESHOLD) {
+    } else if (alpha >= MATE_BOUND) {
         // Mate scores are stored relative to ply 1, good for the whole iteration.
         theHashTables->store(pos, depth, static_cast<int16_t>(alpha + ply - 1), searchSide, bestFrom, bestTo,
                              BOUND_EXACT);
-    } else if (alpha <= -MATE_THRESHOLD) {
+    } else if (alpha <= -MATE_BOUND) {
         theHashTables->store(pos, depth, static_cast<int16_t>(alpha - ply + 1), searchSide, bestFrom, bestTo,
                              BOUND_EXACT);
     } else {
