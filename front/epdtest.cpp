@@ -15,6 +15,7 @@
 #include "front/game.h"
 #include "front/output.h"
 #include "front/sanity.h"
+#include "front/words.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -28,21 +29,6 @@ struct TestTotals {
     uint64_t milliseconds = 0;
     uint64_t depth = 0;
 };
-
-std::vector<std::string> splitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
-}
 
 std::string averageDepth(const TestTotals& t) {
     char text[64];

@@ -18,6 +18,7 @@
 #include "front/game.h"
 #include "front/output.h"
 #include "front/sanity.h"
+#include "front/words.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 
@@ -51,21 +52,6 @@ bool readLine(std::istream& in, std::string& line, bool& tooLong) {
             tooLong = true;
     }
     return any;
-}
-
-std::vector<std::string> splitWords(const std::string& line) {
-    std::vector<std::string> words;
-    std::string word;
-    for (char c : line) {
-        if (std::isspace(static_cast<unsigned char>(c)) || c == '\0') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
 }
 
 std::string lowercase(std::string text) {

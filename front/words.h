@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <vector>
 
 // Longest word kept; the characters of a longer word beyond it are read and dropped.
 inline constexpr std::size_t MAX_WORD = 4096;
@@ -16,3 +17,5 @@ void skipRestOfLine(std::istream& in);
 // Decimal value of the word: an optional sign and the digits up to the first
 // other character; 0 without digits. Values beyond 32 bits are held at the limit.
 int32_t wordToNumber(const std::string& word);
+// The words of a text, split at white space (and NUL bytes).
+std::vector<std::string> splitWords(const std::string& text);
