@@ -231,16 +231,7 @@ TEST_F(ThinkTest, ThinkingLineStopsWhereThePvStopsBeingPlayable) {
 // True when the moves can be played in turn from the FEN position.
 bool playable(const std::string& fen, const std::vector<std::string>& moves) {
     Position pos;
-    setFromFen(pos, fen);
-    for (const std::string& text : moves) {
-        const MoveList legal = pos.legalMoves();
-        std::optional<Move> found;
-        for (int k = 0; k < legal.size(); ++k)
-            if (legal.at(k).toText() == text) found = legal.at(k);
-        if (!found) return false;
-        pos.makeMove(&*found);
-    }
-    return true;
+    return playFrom(pos, fen, moves);
 }
 
 // A depth-1 search that fails low at the root finds no line of its own; the

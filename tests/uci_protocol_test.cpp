@@ -37,19 +37,8 @@ std::vector<std::string> words(const std::string& text) {
 // The legal moves (as text) of the position after the moves from the FEN.
 std::vector<std::string> legalAfter(const std::string& fen, const std::vector<std::string>& moves = {}) {
     Position pos;
-    setFromFen(pos, fen);
-    for (const std::string& text : moves) {
-        const MoveList legal = pos.legalMoves();
-        std::optional<Move> found;
-        for (int k = 0; k < legal.size(); ++k)
-            if (legal.at(k).toText() == text) found = legal.at(k);
-        if (!found) return {};
-        pos.makeMove(&*found);
-    }
-    const MoveList legal = pos.legalMoves();
-    std::vector<std::string> out;
-    for (int k = 0; k < legal.size(); ++k) out.push_back(legal.at(k).toText());
-    return out;
+    if (!playFrom(pos, fen, moves)) return {};
+    return legalTexts(pos);
 }
 
 bool contains(const std::vector<std::string>& list, const std::string& item) {
