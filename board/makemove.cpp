@@ -42,33 +42,33 @@ void Position::makeMove(Move* m) {
     constexpr Bitboard CASTLING_SQUARES = 0x9100000000000091ull;  // a1 e1 h1 a8 e8 h8
     if ((squareMask[f] | squareMask[t]) & CASTLING_SQUARES) {
         // A right goes when its rook leaves or is taken on its corner.
-        if (castleWhiteShort && (f == 8 || t == 8) && pieceAt(8) == WROOK) castleWhiteShort = 0;
-        if (castleWhiteLong && (f == 1 || t == 1) && pieceAt(1) == WROOK) castleWhiteLong = 0;
-        if (castleBlackShort && (f == 64 || t == 64) && pieceAt(64) == BROOK) castleBlackShort = 0;
-        if (castleBlackLong && (f == 57 || t == 57) && pieceAt(57) == BROOK) castleBlackLong = 0;
+        if (castleWhiteShort && (f == H1 || t == H1) && pieceAt(H1) == WROOK) castleWhiteShort = 0;
+        if (castleWhiteLong && (f == A1 || t == A1) && pieceAt(A1) == WROOK) castleWhiteLong = 0;
+        if (castleBlackShort && (f == H8 || t == H8) && pieceAt(H8) == BROOK) castleBlackShort = 0;
+        if (castleBlackLong && (f == A8 || t == A8) && pieceAt(A8) == BROOK) castleBlackLong = 0;
 
         // Castling moves the rook too; any king move from its home ends both rights.
-        if (f == 5 && p == WKING) {
-            if (t == 3) {
-                hashKey ^= z[4][WROOK] ^ z[1][WROOK];
-                setSquare(1, EMPTY);
-                setSquare(4, WROOK);
-            } else if (t == 7) {
-                hashKey ^= z[8][WROOK] ^ z[6][WROOK];
-                setSquare(8, EMPTY);
-                setSquare(6, WROOK);
+        if (f == E1 && p == WKING) {
+            if (t == C1) {
+                hashKey ^= z[D1][WROOK] ^ z[A1][WROOK];
+                setSquare(A1, EMPTY);
+                setSquare(D1, WROOK);
+            } else if (t == G1) {
+                hashKey ^= z[H1][WROOK] ^ z[F1][WROOK];
+                setSquare(H1, EMPTY);
+                setSquare(F1, WROOK);
             }
             castleWhiteShort = castleWhiteLong = 0;
         }
-        if (f == 61 && p == BKING) {
-            if (t == 59) {
-                hashKey ^= z[60][BROOK] ^ z[57][BROOK];
-                setSquare(57, EMPTY);
-                setSquare(60, BROOK);
-            } else if (t == 63) {
-                hashKey ^= z[64][BROOK] ^ z[62][BROOK];
-                setSquare(64, EMPTY);
-                setSquare(62, BROOK);
+        if (f == E8 && p == BKING) {
+            if (t == C8) {
+                hashKey ^= z[D8][BROOK] ^ z[A8][BROOK];
+                setSquare(A8, EMPTY);
+                setSquare(D8, BROOK);
+            } else if (t == G8) {
+                hashKey ^= z[H8][BROOK] ^ z[F8][BROOK];
+                setSquare(H8, EMPTY);
+                setSquare(F8, BROOK);
             }
             castleBlackShort = castleBlackLong = 0;
         }
@@ -157,22 +157,22 @@ void Position::unmakeMove(Move* m) {
         ++ownPawnsOnFile[fileOf[f]];
         --ownPawnsOnFile[fileOf[t]];
     }
-    if (f == 5 && p == WKING) {
-        if (t == 3) {
-            setSquare(1, WROOK);
-            setSquare(4, EMPTY);
-        } else if (t == 7) {
-            setSquare(8, WROOK);
-            setSquare(6, EMPTY);
+    if (f == E1 && p == WKING) {
+        if (t == C1) {
+            setSquare(A1, WROOK);
+            setSquare(D1, EMPTY);
+        } else if (t == G1) {
+            setSquare(H1, WROOK);
+            setSquare(F1, EMPTY);
         }
     }
-    if (f == 61 && p == BKING) {
-        if (t == 59) {
-            setSquare(57, BROOK);
-            setSquare(60, EMPTY);
-        } else if (t == 63) {
-            setSquare(64, BROOK);
-            setSquare(62, EMPTY);
+    if (f == E8 && p == BKING) {
+        if (t == C8) {
+            setSquare(A8, BROOK);
+            setSquare(D8, EMPTY);
+        } else if (t == G8) {
+            setSquare(H8, BROOK);
+            setSquare(F8, EMPTY);
         }
     }
 

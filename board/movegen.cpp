@@ -50,7 +50,7 @@ void Position::generateNonCaptures(MoveList& list, int ply, Scoring scoring) con
 }
 
 void Position::captures(MoveList& list) const {
-    const bool white = sideToMove == 1;
+    const bool white = sideToMove == WHITE;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard enemy = white ? blackOccupancy : whiteOccupancy;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
@@ -142,7 +142,7 @@ void Position::captures(MoveList& list) const {
 }
 
 void Position::nonCaptures(MoveList& list) const {
-    const bool white = sideToMove == 1;
+    const bool white = sideToMove == WHITE;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     const Bitboard empty = ~occupied;
@@ -210,28 +210,28 @@ void Position::nonCaptures(MoveList& list) const {
 }
 
 void Position::generateCastling(MoveList& list) const {
-    const bool white = sideToMove == 1;
+    const bool white = sideToMove == WHITE;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     auto add = [&](int f, int t, int promo, int piece) { list.push(f, t, promo, 0, piece); };
     // Castling: king and rook at home, the squares between empty, and neither
     // the king's square nor the squares it crosses or lands on attacked.
     if (white) {
-        if (castleWhiteShort && (whiteKing & squareMask[5]) && (whiteRooks & squareMask[8]) &&
-            !(occupied & (squareMask[6] | squareMask[7])) && !isAttacked(1, 5) && !isAttacked(1, 6) &&
-            !isAttacked(1, 7))
-            add(5, 7, 0, WKING);
-        if (castleWhiteLong && (whiteKing & squareMask[5]) && (whiteRooks & squareMask[1]) &&
-            !(occupied & (squareMask[2] | squareMask[3] | squareMask[4])) && !isAttacked(1, 5) && !isAttacked(1, 4) &&
-            !isAttacked(1, 3))
-            add(5, 3, 0, WKING);
+        if (castleWhiteShort && (whiteKing & squareMask[E1]) && (whiteRooks & squareMask[H1]) &&
+            !(occupied & (squareMask[F1] | squareMask[G1])) && !isAttacked(WHITE, E1) && !isAttacked(WHITE, F1) &&
+            !isAttacked(WHITE, G1))
+            add(E1, G1, 0, WKING);
+        if (castleWhiteLong && (whiteKing & squareMask[E1]) && (whiteRooks & squareMask[A1]) &&
+            !(occupied & (squareMask[B1] | squareMask[C1] | squareMask[D1])) && !isAttacked(WHITE, E1) &&
+            !isAttacked(WHITE, D1) && !isAttacked(WHITE, C1))
+            add(E1, C1, 0, WKING);
     } else {
-        if (castleBlackShort && (blackKing & squareMask[61]) && (blackRooks & squareMask[64]) &&
-            !(occupied & (squareMask[62] | squareMask[63])) && !isAttacked(0, 61) && !isAttacked(0, 62) &&
-            !isAttacked(0, 63))
-            add(61, 63, 0, BKING);
-        if (castleBlackLong && (blackKing & squareMask[61]) && (blackRooks & squareMask[57]) &&
-            !(occupied & (squareMask[58] | squareMask[59] | squareMask[60])) && !isAttacked(0, 61) &&
-            !isAttacked(0, 60) && !isAttacked(0, 59))
-            add(61, 59, 0, BKING);
+        if (castleBlackShort && (blackKing & squareMask[E8]) && (blackRooks & squareMask[H8]) &&
+            !(occupied & (squareMask[F8] | squareMask[G8])) && !isAttacked(BLACK, E8) && !isAttacked(BLACK, F8) &&
+            !isAttacked(BLACK, G8))
+            add(E8, G8, 0, BKING);
+        if (castleBlackLong && (blackKing & squareMask[E8]) && (blackRooks & squareMask[A8]) &&
+            !(occupied & (squareMask[B8] | squareMask[C8] | squareMask[D8])) && !isAttacked(BLACK, E8) &&
+            !isAttacked(BLACK, D8) && !isAttacked(BLACK, C8))
+            add(E8, C8, 0, BKING);
     }
 }

@@ -31,6 +31,27 @@ enum : Piece {
 constexpr uint8_t WHITE = 1;
 constexpr uint8_t BLACK = 0;
 
+// The squares castling concerns: the kings' homes, the corners, and the
+// squares between them.
+enum : Square {
+    A1 = 1,
+    B1,
+    C1,
+    D1,
+    E1,
+    F1,
+    G1,
+    H1,
+    A8 = 57,
+    B8,
+    C8,
+    D8,
+    E8,
+    F8,
+    G8,
+    H8,
+};
+
 namespace detail {
 constexpr std::array<Bitboard, 65> makeSquareMask() {
     std::array<Bitboard, 65> t{};

@@ -71,7 +71,7 @@ uint16_t encodeBookMove(const Move& m, const Position& pos) {
     int to = m.to;
     // Castling is written as the king taking its own rook.
     const int piece = pos.pieceAt(m.from);
-    if ((piece == WKING && m.from == 5) || (piece == BKING && m.from == 61)) {
+    if ((piece == WKING && m.from == E1) || (piece == BKING && m.from == E8)) {
         if (m.to == m.from + 2) to = m.from + 3;
         if (m.to == m.from - 2) to = m.from - 4;
     }
@@ -87,8 +87,8 @@ BookMoveSquares decodeBookMove(uint16_t move, const Position& pos) {
     if (const int white = WHITE_PROMOTION[(move >> 12) & 7]; white != 0)
         d.promotion = pos.sideToMove == WHITE ? white : white + 7;
     const int piece = pos.pieceAt(d.from);
-    if ((piece == WKING && d.from == 5 && (d.to == 8 || d.to == 1)) ||
-        (piece == BKING && d.from == 61 && (d.to == 64 || d.to == 57)))
+    if ((piece == WKING && d.from == E1 && (d.to == H1 || d.to == A1)) ||
+        (piece == BKING && d.from == E8 && (d.to == H8 || d.to == A8)))
         d.to = d.to > d.from ? d.from + 2 : d.from - 2;
     return d;
 }

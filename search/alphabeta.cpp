@@ -81,7 +81,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     // Step 4. In check?
     const uint8_t side = pos.sideToMove;
     const bool inCheck = pos.inCheck();
-    const uint8_t childSide = searchSide ? 0 : 1;
+    const uint8_t childSide = searchSide == WHITE ? BLACK : WHITE;
 
     // Step 5. Null move: let the opponent move twice, two plies shallower.
     // Not at the first two plies, not twice in a row, not in check, and not
@@ -91,7 +91,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         const int8_t savedEp = pos.epSquare;
         pos.epSquare = 0;
         ply = static_cast<int8_t>(ply + 2);
-        pos.sideToMove = side ? 0 : 1;
+        pos.sideToMove = side == WHITE ? BLACK : WHITE;
         nullMoveActive = 1;
         int16_t v;
         if (ply < depth) {

@@ -29,7 +29,7 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     pos.generateCaptures(list, ply, Scoring::SCORED);
     if (list.isEmpty()) return standPat;
 
-    const uint8_t childSide = searchSide ? 0 : 1;
+    const uint8_t childSide = searchSide == WHITE ? BLACK : WHITE;
     while (!list.isEmpty()) {
         list.bestToFront();
         Move& m = list.pop();
