@@ -29,6 +29,13 @@ MoveList Position::legalMoves() {
     return result;
 }
 
+std::optional<Move> Position::legalMoveLike(const Move& m) {
+    const MoveList legal = legalMoves();
+    for (int k = 0; k < legal.size(); ++k)
+        if (legal.at(k).sameAs(m)) return legal.at(k);
+    return std::nullopt;
+}
+
 std::optional<Position::Escapes> Position::listEscapes() {
     if (sideToMove != WHITE) return std::nullopt;
     const int k = whiteKingSquare;

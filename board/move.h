@@ -39,6 +39,10 @@ public:
         epCapture = 0;
     }
     bool isEmpty() const { return from == 0 || to == 0; }
+    // Same squares and promotion: other names the same move.
+    bool sameAs(const Move& other) const {
+        return from == other.from && to == other.to && promotion == other.promotion;
+    }
     // Coordinate notation: e2e4, a7a8q; empty text for an empty move.
     std::string toText() const;
 

@@ -123,6 +123,8 @@ public:
         std::vector<Move> moves;
     };
     std::optional<Escapes> listEscapes();
+    // The legal move with the same squares and promotion as m, if there is one.
+    std::optional<Move> legalMoveLike(const Move& m);
 
     // Static evaluation from the side to move's point of view.
     int16_t evaluate(int16_t alpha, int16_t beta) const;

@@ -79,9 +79,8 @@ std::vector<BookChoice> OpeningBook::movesFor(Position& pos) const {
         for (int k = 0; k < legal.size(); ++k) {
             const Move& m = legal.at(k);
             if (m.from == d.from && m.to == d.to && m.promotion == d.promotion) {
-                const bool listed = std::any_of(choices.begin(), choices.end(), [&](const BookChoice& c) {
-                    return c.move.from == m.from && c.move.to == m.to && c.move.promotion == m.promotion;
-                });
+                const bool listed =
+                    std::any_of(choices.begin(), choices.end(), [&](const BookChoice& c) { return c.move.sameAs(m); });
                 if (!listed) choices.push_back(BookChoice{m, e->weight});
                 break;
             }
@@ -130,11 +129,7 @@ void playBookMove(SearchState& ss, const Move& m, Position& game) {
     if (ss.interrupt.load() || ss.quit.load() || game.sideToMove != ss.limits().engineSide) return;
     Move played = m;
     played.score = 0;
-    sendLine("move " + played.toText());
-    game.makeMove(&played);
-    ss.pushRepKey(game);
-    ss.gameMoves->push(played);
-    ss.depth = 0;
+    ss.recordEngineMove(played, game);
 }
 
 void listBookMoves(Position& pos) {

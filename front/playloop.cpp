@@ -114,19 +114,11 @@ std::unique_ptr<Move> legalChoice(Position& game, const Move& best) {
     // search found none (every root move failed low at depth 1, or the root
     // was a draw by the fifty-move rule before any move was searched), the
     // first legal move is played.
+    if (!best.isEmpty())
+        if (const std::optional<Move> found = game.legalMoveLike(best)) return std::make_unique<Move>(*found);
     const MoveList legal = game.legalMoves();
     if (legal.isEmpty()) return nullptr;
-    Move m = legal.at(0);
-    if (!best.isEmpty()) {
-        for (int k = 0; k < legal.size(); ++k) {
-            const Move& candidate = legal.at(k);
-            if (candidate.from == best.from && candidate.to == best.to && candidate.promotion == best.promotion) {
-                m = candidate;
-                break;
-            }
-        }
-    }
-    return std::make_unique<Move>(m);
+    return std::make_unique<Move>(legal.at(0));
 }
 
 void SearchState::playEngineMove(int16_t score, const Move& best, Position& game) {
@@ -144,11 +136,12 @@ void SearchState::playEngineMove(int16_t score, const Move& best, Position& game
 
     std::unique_ptr<Move> chosen = legalChoice(game, best);
     if (!chosen) return;
-    Move m = *chosen;
-    m.score = score;
+    chosen->score = score;
+    recordEngineMove(*chosen, game);
+}
 
+void SearchState::recordEngineMove(Move m, Position& game) {
     sendLine("move " + m.toText());
-
     game.makeMove(&m);
     pushRepKey(game);
     gameMoves->push(m);

@@ -17,25 +17,15 @@
 
 namespace {
 
-// The move of pos with the same squares and promotion as m, if it is legal.
-bool isLegalIn(Position& pos, const Move& m) {
-    const MoveList legal = pos.legalMoves();
-    for (int k = 0; k < legal.size(); ++k) {
-        const Move& candidate = legal.at(k);
-        if (candidate.from == m.from && candidate.to == m.to && candidate.promotion == m.promotion) return true;
-    }
-    return false;
-}
-
 // "bestmove" with the legal move best names (the first legal move when it
 // names none) and, when it is legal after it, the expected reply.
 std::string answerFor(Position& pos, const Move& best, const Move& reply) {
     const std::unique_ptr<Move> chosen = legalChoice(pos, best);
     std::string answer = "bestmove " + chosen->toText();
-    const bool asFound = chosen->from == best.from && chosen->to == best.to && chosen->promotion == best.promotion;
+    const bool asFound = chosen->sameAs(best);
     if (asFound && !reply.isEmpty()) {
         pos.makeMove(chosen.get());
-        if (isLegalIn(pos, reply)) answer += " ponder " + reply.toText();
+        if (pos.legalMoveLike(reply)) answer += " ponder " + reply.toText();
         pos.unmakeMove(chosen.get());
     }
     return answer;

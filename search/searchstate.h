@@ -140,6 +140,8 @@ public:
     void playUserMove(const Move& m, Position& game);
     bool checkGameOver(MoveList* legal, Position& game);
     void playEngineMove(int16_t score, const Move& best, Position& game);
+    // Announces the engine's move ("move ...") and plays it as a game move.
+    void recordEngineMove(Move m, Position& game);
     void loadPosition(const char* fileName, Position& game);
     // Any mate may end the next search again.
     void resetMateBounds() {

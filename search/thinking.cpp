@@ -25,16 +25,6 @@ void appendSummary(char* summary, std::size_t& used, const char* format, Args...
     if (n > 0) used = std::min(SUMMARY_SIZE - 1, used + static_cast<std::size_t>(n));
 }
 
-// The legal move of pos that m names (same squares and promotion), if any.
-std::optional<Move> legalMatch(Position& pos, const Move& m) {
-    const MoveList legal = pos.legalMoves();
-    for (int k = 0; k < legal.size(); ++k) {
-        const Move& candidate = legal.at(k);
-        if (candidate.from == m.from && candidate.to == m.to && candidate.promotion == m.promotion) return candidate;
-    }
-    return std::nullopt;
-}
-
 bool sideToMoveIsMated(Position& pos) { return pos.inCheck() && pos.legalMoves().isEmpty(); }
 
 }  // namespace
@@ -50,7 +40,7 @@ std::vector<std::string> SearchState::printableLine() {
     for (int i = 0; i < depth && i < MAX_PLY; ++i) {
         const Move& entry = pv[i][0];
         if (entry.isEmpty()) break;
-        const std::optional<Move> m = legalMatch(*position, entry);
+        const std::optional<Move> m = position->legalMoveLike(entry);
         if (!m) break;
         line.push_back(m->toText());
         made.push_back(*m);
