@@ -37,7 +37,7 @@ std::string Move::toText() const {
 void MoveList::grow() {
     const int larger = capacity * 2;
     std::unique_ptr<int32_t[]> moreScores(new int32_t[larger]);
-    std::unique_ptr<Move[]> moreMoves(new Move[larger]);
+    std::unique_ptr<ListedMove[]> moreMoves(new ListedMove[larger]);
     std::copy(scores, scores + count, moreScores.get());
     std::copy(moves, moves + count, moreMoves.get());
     heapScores = std::move(moreScores);

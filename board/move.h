@@ -1,18 +1,19 @@
 // Move records and move lists.
 //
 // A Move carries the move and the undo information makeMove writes into it.
-// A MoveList holds moves by value with their ordering scores. It behaves as
-// a stack: push and addScored put a move at the head, pop takes the head,
-// and bestToFront exchanges the head with better-scored later moves. The
-// moves live in an array inside the list (the head at the end), moving to
-// the heap only for a list longer than any position's moves, such as the
-// record of a long game.
+// A MoveList holds moves with their ordering scores. It behaves as a stack:
+// push and addScored put a move at the head, pop takes the head, and
+// bestToFront exchanges the head with better-scored later moves. The list
+// keeps only what names a move (eight bytes a move, so that ordering moves
+// little memory); pop and at hand out whole Moves. The moves live in an array
+// inside the list (the head at the end), moving to the heap only for a list
+// longer than any position's moves.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <string>
+#include <vector>
 
 #include "board/types.h"
 
@@ -68,6 +69,23 @@ public:
 // history, which the search thread may be writing.
 enum class Scoring { UNSCORED, SCORED };
 
+// A move as a list keeps it: squares, promotion, en-passant square and man.
+struct alignas(8) ListedMove {
+    int8_t from, to, promotion, epCapture, piece;
+    int8_t unused[3];
+
+    ListedMove() = default;
+    ListedMove(int f, int t, int promo, int ep, int pc)
+        : from(static_cast<int8_t>(f)),
+          to(static_cast<int8_t>(t)),
+          promotion(static_cast<int8_t>(promo)),
+          epCapture(static_cast<int8_t>(ep)),
+          piece(static_cast<int8_t>(pc)),
+          unused{} {}
+    explicit ListedMove(const Move& m) : ListedMove(m.from, m.to, m.promotion, m.epCapture, m.piece) {}
+    Move toMove() const { return Move(from, to, promotion, epCapture, piece); }
+};
+
 class MoveList {
 public:
     MoveList() : scores(localScores), moves(localMoves) {}
@@ -81,7 +99,7 @@ public:
     void add(int32_t score, const Move& m) {
         if (count == capacity) grow();
         scores[count] = score;
-        ::new (static_cast<void*>(moves + count)) Move(m);
+        moves[count] = ListedMove(m);
         ++count;
     }
     // Puts the move (from, to, promotion, en-passant square, man) at the
@@ -90,21 +108,18 @@ public:
         if (count == capacity) grow();
         // Read once: the stores below could otherwise be taken to change them.
         const int n = count;
-        Move* const slot = moves + n;
         scores[n] = 0;
-        ::new (static_cast<void*>(slot)) Move(from, to, promotion, ep, piece);
+        moves[n] = ListedMove(from, to, promotion, ep, piece);
         count = n + 1;
     }
-    // Takes the head; the list must not be empty. The move taken stays in
-    // place, readable and writable (makeMove writes its undo information
-    // into it), until the next move is added to the list.
-    Move& pop() { return moves[--count]; }
+    // Takes the head; the list must not be empty.
+    Move pop() { return moves[--count].toMove(); }
     int16_t size() const { return static_cast<int16_t>(count); }
     bool isEmpty() const { return count < 1; }
     void clear() { count = 0; }
 
     // The k-th move from the head (k = 0 is the one pop takes next), and its score.
-    const Move& at(int k) const { return moves[count - 1 - k]; }
+    Move at(int k) const { return moves[count - 1 - k].toMove(); }
     int32_t scoreAt(int k) const { return scores[count - 1 - k]; }
 
     // Move ordering: insert with its ordering score, or score the moves
@@ -122,14 +137,14 @@ public:
         int32_t best = 0;
         int32_t carriedScore = scores[head];
         int carriedFrom = head;  // where the carried move now stands
-        Move carried = moves[head];
+        ListedMove carried = moves[head];
         for (int i = head - 1; i >= 0; --i) {
             if (scores[i] > best) {
                 best = scores[i];
                 const int32_t s = scores[i];
                 scores[i] = carriedScore;
                 carriedScore = s;
-                const Move m = moves[i];
+                const ListedMove m = moves[i];
                 moves[i] = carried;
                 carried = m;
                 carriedFrom = i;
@@ -147,14 +162,31 @@ private:
     void takeFrom(MoveList& other) noexcept;
 
     int32_t* scores;
-    Move* moves;
+    ListedMove* moves;
     int count = 0;
     int capacity = INLINE_MOVES;
     std::unique_ptr<int32_t[]> heapScores;
-    std::unique_ptr<Move[]> heapMoves;
+    std::unique_ptr<ListedMove[]> heapMoves;
     // Left uninitialised: only the first count entries are ever read.
     int32_t localScores[INLINE_MOVES];
-    union {
-        Move localMoves[INLINE_MOVES];
-    };
+    ListedMove localMoves[INLINE_MOVES];
+};
+
+// The moves of a game as they were made, with their undo information, the
+// latest at the head (at(0), the one pop takes).
+class MoveRecord {
+public:
+    void push(const Move& m) { moves.push_back(m); }
+    Move pop() {
+        const Move m = moves.back();
+        moves.pop_back();
+        return m;
+    }
+    int16_t size() const { return static_cast<int16_t>(moves.size()); }
+    bool isEmpty() const { return moves.empty(); }
+    void clear() { moves.clear(); }
+    const Move& at(int k) const { return moves[moves.size() - 1 - k]; }
+
+private:
+    std::vector<Move> moves;
 };

@@ -53,12 +53,13 @@ public:
 
     // Whether m, a pseudo-legal move of the position, is legal. The position
     // is only touched for en-passant captures, made and taken back.
-    bool allows(Position& p, Move& m) const {
+    bool allows(Position& p, const Move& m) const {
         if (m.from == king) return !pos.isAttackedThrough(pos.sideToMove, m.to, kingless);
         if (m.epCapture != 0) {
-            p.makeMove(&m);
+            Move made = m;
+            p.makeMove(&made);
             const bool illegal = p.leftInCheck();
-            p.unmakeMove(&m);
+            p.unmakeMove(&made);
             return !illegal;
         }
         const Bitboard to = squareMask[m.to];
@@ -182,7 +183,7 @@ uint64_t countLegal(Position& pos, const LegalityGuard& guard) {
 uint64_t searchList(Position& pos, MoveList& list, const LegalityGuard& guard, int depth) {
     uint64_t n = 0;
     while (!list.isEmpty()) {
-        Move& m = list.pop();
+        Move m = list.pop();
         if (!guard.allows(pos, m)) continue;
         pos.makeMove(&m);
         n += perft(pos, depth - 1);

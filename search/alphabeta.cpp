@@ -151,7 +151,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
             continue;
         }
         list.bestToFront();
-        Move& m = list.pop();
+        Move m = list.pop();
         pos.makeMove(&m);
         repKeys[repCount++] = pos.hashKey;
 

@@ -26,7 +26,7 @@ struct Preferred {
 
 // The terms are summed without branches: which of them apply changes from
 // move to move in no pattern a processor could learn.
-inline int32_t orderingScore(const SearchState& ss, const Preferred& k, const Move& m, const Position& position) {
+inline int32_t orderingScore(const SearchState& ss, const Preferred& k, const ListedMove& m, const Position& position) {
     const int from = m.from, to = m.to;
     int32_t s = ss.history[from][to];
     // Captures: most valuable victim first, cheapest attacker first.
@@ -42,7 +42,7 @@ inline int32_t orderingScore(const SearchState& ss, const Preferred& k, const Mo
 
 void MoveList::addScored(const Move& m, int ply, const Position& position) {
     const SearchState& ss = *theSearchState;
-    add(orderingScore(ss, Preferred(ss, ply), m, position), m);
+    add(orderingScore(ss, Preferred(ss, ply), ListedMove(m), position), m);
 }
 
 void MoveList::scoreFrom(int k, int ply, const Position& position) {

@@ -32,7 +32,7 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     const uint8_t childSide = searchSide == WHITE ? BLACK : WHITE;
     while (!list.isEmpty()) {
         list.bestToFront();
-        Move& m = list.pop();
+        Move m = list.pop();
         pos.makeMove(&m);
 
         // The mover's own king must not be left attacked.

@@ -25,7 +25,7 @@ ClockReading ClockReading::now() {
 SearchState::SearchState() {
     position = new Position;
     position->computeHashKeys();
-    gameMoves = new MoveList;
+    gameMoves = new MoveRecord;
     for (auto& row : pv)
         for (auto& m : row) m.reset();
     output = [](std::string_view text) {
@@ -62,7 +62,7 @@ void SearchState::resetForNewGame(Position& game) {
 void SearchState::restartGameRecord() {
     repCount = 0;
     delete gameMoves;
-    gameMoves = new MoveList;
+    gameMoves = new MoveRecord;
 }
 
 void SearchState::clearSearchMemory() {

@@ -224,7 +224,7 @@ public:
     Move expectedReply;
 
     // ===== Game record (input thread; the play loop adds the engine's moves). =====
-    MoveList* gameMoves;
+    MoveRecord* gameMoves;
     uint32_t repKeys[REP_KEYS] = {};
     // The same game positions as repKeys[0 .. repCount - 1], as a draw claim
     // compares them; the search's own keys above them leave this alone.
