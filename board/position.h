@@ -95,6 +95,10 @@ public:
     // see through the others); the men themselves are those on the board.
     bool isAttackedThrough(uint8_t c, int s, Bitboard occupied) const;
     Bitboard attackersOf(uint8_t c, int s) const;
+    // Whether the side to move's king is safe after m, a pseudo-legal move
+    // that is not an en-passant capture, found without making it: what
+    // makeMove followed by leftInCheck would say.
+    bool keepsKingSafe(const Move& m) const;
     // Whether the king of `side` is attacked; inCheck asks it for the side to
     // move, leftInCheck (after makeMove) for the side that has just moved.
     bool kingAttacked(uint8_t side) const {
@@ -128,6 +132,15 @@ public:
 
     // Static evaluation from the side to move's point of view.
     int16_t evaluate(int16_t alpha, int16_t beta) const;
+    // Whether evaluate(alpha, beta), on a board of `men` men where the side
+    // to move has materialForMover, returns the material alone and at least
+    // beta: no drawn ending is looked for and the lazy cut applies.
+    static bool standsOnMaterial(int men, int materialForMover, int16_t beta) {
+        return men > 4 && materialForMover > beta + LAZY_MARGIN;
+    }
+    // How far material must lie outside the window for the evaluation to
+    // return it alone.
+    static constexpr int LAZY_MARGIN = 200;
     // Pawn-structure score from White's point of view, cached in the pawn table.
     int16_t pawnScore() const;
     // evaluate(-30000, 30000) with the pawn structure computed afresh: it leaves

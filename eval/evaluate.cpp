@@ -15,7 +15,7 @@ using eval::countMen;
 using eval::squaresNamed;
 using eval::sumOver;
 
-constexpr int LAZY_MARGIN = 200;
+constexpr int LAZY_MARGIN = Position::LAZY_MARGIN;
 constexpr int TRAPPED_ROOK = 150;
 constexpr int CASTLE_RIGHT = 5;
 constexpr int SHIELD_PAWN = 3;

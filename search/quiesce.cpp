@@ -6,7 +6,26 @@
 // the clock and the stop flags are kept exactly as in alphaBeta.
 #include "board/move.h"
 #include "board/position.h"
+#include "search/hashtables.h"
 #include "search/searchstate.h"
+
+namespace {
+
+// Whether the reply to m, a capture other than en passant, evaluates on
+// material alone to at least its beta, -alpha: the position after m has the
+// captured man's value off the opponent's material (and a promotion's gain
+// added), as makeMove would compute it.
+inline bool replyStandsPat(const Position& pos, const Move& m, int16_t alpha) {
+    const int victim = pos.pieceAt(m.to);
+    auto material = static_cast<int16_t>(pos.material - pos.pieceValue[victim]);
+    if (m.promotion != 0)
+        material = static_cast<int16_t>(material + pos.pieceValue[m.promotion] - pos.pieceValue[m.piece]);
+    const int replyMaterial = pos.sideToMove == WHITE ? -material : material;  // the reply is Black's when White moves
+    const int men = pos.pieceCount - (victim != EMPTY);
+    return Position::standsOnMaterial(men, replyMaterial, static_cast<int16_t>(-alpha));
+}
+
+}  // namespace
 
 int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     Position& pos = *position;
@@ -33,7 +52,19 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     while (!list.isEmpty()) {
         list.bestToFront();
         Move m = list.pop();
+
+        // A capture that leaves the mover so far below alpha that the reply
+        // stands pat on material alone: the reply would return -alpha at
+        // once, so the move needs no making, only its legality and its node.
+        if (m.epCapture == 0 && replyStandsPat(pos, m, alpha)) {
+            if (!pos.keepsKingSafe(m)) continue;
+            ++nodes;
+            if (searchMustEnd()) return 0;
+            continue;
+        }
+
         pos.makeMove(&m);
+        theHashTables->prefetchPawn(pos.pawnHashKey);
 
         // The mover's own king must not be left attacked.
         if (pos.leftInCheck()) {

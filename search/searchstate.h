@@ -171,7 +171,7 @@ public:
 
     // Search helpers.
     bool outOfTime();                 // reads the clock; sets timedOut and stop when over
-    bool searchMustEnd();             // after each searched move: a command or a limit ends it
+    bool searchMustEnd();             // after each searched move: a command or a limit ends it (inline below)
     void storePvMove(const Move& m);  // m becomes the best line at the current ply
     void holdUntilInterrupted();      // deepest iteration done while pondering or analysing
 
@@ -246,5 +246,21 @@ private:
     mutable std::mutex limitsMutex;
     SearchLimits requested;
 };
+
+inline bool SearchState::searchMustEnd() {
+    // A command (or the end of the program) abandons the search at once; the
+    // clock is read on every 1024th node.
+    if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
+        quit.load(std::memory_order_relaxed)) {
+        stop.store(1, std::memory_order_relaxed);
+        return true;
+    }
+    if (searching.nodeLimit != 0 && nodes >= searching.nodeLimit) {
+        timedOut = 1;
+        stop.store(1, std::memory_order_relaxed);
+        return true;
+    }
+    return (nodes & 1023) == 0 && outOfTime();
+}
 
 extern SearchState* theSearchState;

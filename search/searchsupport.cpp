@@ -24,22 +24,6 @@ bool SearchState::outOfTime() {
     return true;
 }
 
-bool SearchState::searchMustEnd() {
-    // A command (or the end of the program) abandons the search at once; the
-    // clock is read on every 1024th node.
-    if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
-        quit.load(std::memory_order_relaxed)) {
-        stop.store(1, std::memory_order_relaxed);
-        return true;
-    }
-    if (searching.nodeLimit != 0 && nodes >= searching.nodeLimit) {
-        timedOut = 1;
-        stop.store(1, std::memory_order_relaxed);
-        return true;
-    }
-    return (nodes & 1023) == 0 && outOfTime();
-}
-
 void SearchState::storePvMove(const Move& m) {
     // The best line from this ply is m followed by the best line found one
     // ply deeper, which is cleared as it moves up.

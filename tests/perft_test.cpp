@@ -1,6 +1,7 @@
 // Perft against the published reference counts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,4 +63,42 @@ TEST(PerftTest, DivideSumsToPerft) {
     uint64_t total = 0;
     for (const auto& [move, n] : parts) total += n;
     EXPECT_EQ(total, 2039u);
+}
+
+// The quiescence search judges some captures legal without making them; the
+// judgement must be the one making the move and testing the king gives, for
+// every pseudo-legal move but en passant and castling, two plies deep.
+namespace {
+void checkKingSafety(Position& pos, int depth, int& judged) {
+    MoveList list;
+    pos.generateCaptures(list, 0, Scoring::UNSCORED);
+    pos.generateNonCaptures(list, 0, Scoring::UNSCORED);
+    while (!list.isEmpty()) {
+        Move m = list.pop();
+        const bool castling = (m.piece == WKING || m.piece == BKING) && std::abs(m.to - m.from) == 2;
+        const bool predicted = (m.epCapture == 0 && !castling) ? pos.keepsKingSafe(m) : true;
+        pos.makeMove(&m);
+        const bool legal = !pos.leftInCheck();
+        if (m.epCapture == 0 && !castling) {
+            ++judged;
+            EXPECT_EQ(predicted, legal) << m.toText();
+        }
+        if (legal && depth > 1) checkKingSafety(pos, depth - 1, judged);
+        pos.unmakeMove(&m);
+        if (::testing::Test::HasFailure()) return;
+    }
+}
+}  // namespace
+
+TEST(PerftTest, KingSafetyWithoutMakingTheMove) {
+    int judged = 0;
+    for (const char* file : {"perft.txt", "perft-suite.epd"}) {
+        for (const auto& line : readPerftFile(std::string(TOLVANE_DATA_DIR) + "/" + file)) {
+            Position pos;
+            setFromFen(pos, line.fen);
+            checkKingSafety(pos, 2, judged);
+            if (::testing::Test::HasFailure()) FAIL() << line.fen;
+        }
+    }
+    EXPECT_GT(judged, 10000);
 }
