@@ -10,6 +10,7 @@
 // longer than any position's moves.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,13 +76,23 @@ struct alignas(8) ListedMove {
     int8_t unused[3];
 
     ListedMove() = default;
-    ListedMove(int f, int t, int promo, int ep, int pc)
-        : from(static_cast<int8_t>(f)),
-          to(static_cast<int8_t>(t)),
-          promotion(static_cast<int8_t>(promo)),
-          epCapture(static_cast<int8_t>(ep)),
-          piece(static_cast<int8_t>(pc)),
-          unused{} {}
+    // Built as one 64-bit word, so that it is stored in one piece: a list
+    // entry written byte by byte and read back whole stalls the processor.
+    ListedMove(int f, int t, int promo, int ep, int pc) {
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint64_t word = uint64_t{static_cast<uint8_t>(f)} | uint64_t{static_cast<uint8_t>(t)} << 8 |
+                                  uint64_t{static_cast<uint8_t>(promo)} << 16 |
+                                  uint64_t{static_cast<uint8_t>(ep)} << 24 | uint64_t{static_cast<uint8_t>(pc)} << 32;
+            *this = std::bit_cast<ListedMove>(word);
+        } else {
+            from = static_cast<int8_t>(f);
+            to = static_cast<int8_t>(t);
+            promotion = static_cast<int8_t>(promo);
+            epCapture = static_cast<int8_t>(ep);
+            piece = static_cast<int8_t>(pc);
+            unused[0] = unused[1] = unused[2] = 0;
+        }
+    }
     explicit ListedMove(const Move& m) : ListedMove(m.from, m.to, m.promotion, m.epCapture, m.piece) {}
     Move toMove() const { return Move(from, to, promotion, epCapture, piece); }
 };
