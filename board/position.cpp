@@ -6,8 +6,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int32_t PIECE_VALUES[14] = {0, 0, 900, 500, 300, 310, 100, 0, 0, -900, -500, -300, -310, -100};
-
 Bitboard squaresWhere(bool (*pred)(int file, int rank, int sf, int sr), int s) {
     Bitboard b = 0;
     for (int t = 1; t <= 64; ++t)

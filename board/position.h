@@ -141,6 +141,18 @@ public:
     // How far material must lie outside the window for the evaluation to
     // return it alone.
     static constexpr int LAZY_MARGIN = 200;
+    // Whether the reply to m, a move other than en passant and castling,
+    // would find its stand-pat evaluation returning material alone and at
+    // least its beta, -alpha, with alpha the mover's: the position after m has
+    // the taken man's value off the opponent's material and a promotion's gain
+    // added, as makeMove computes them.
+    bool replyStandsOnMaterial(const Move& m, int16_t alpha) const {
+        const int victim = manOn[m.to];
+        auto after = static_cast<int16_t>(material - pieceValue[victim]);
+        if (m.promotion != 0) after = static_cast<int16_t>(after + pieceValue[m.promotion] - pieceValue[m.piece]);
+        const int replyMaterial = sideToMove == WHITE ? -after : after;  // the reply is Black's when White moves
+        return standsOnMaterial(pieceCount - (victim != EMPTY), replyMaterial, static_cast<int16_t>(-alpha));
+    }
     // Pawn-structure score from White's point of view, cached in the pawn table.
     int16_t pawnScore() const;
     // evaluate(-30000, 30000) with the pawn structure computed afresh: it leaves

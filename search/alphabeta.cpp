@@ -17,6 +17,11 @@ constexpr int16_t BOUND_LIMIT = 2000;  // bound entries never carry mate scores
 
 inline int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
 
+// A king's move of two files.
+inline bool isCastling(const Move& m) {
+    return (m.piece == WKING || m.piece == BKING) && (m.to - m.from == 2 || m.from - m.to == 2);
+}
+
 }  // namespace
 
 int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, uint8_t afterNullMove) {
@@ -152,6 +157,21 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         }
         list.bestToFront();
         Move m = list.pop();
+
+        // At the horizon, a move leaving the mover so far below alpha that
+        // the quiescence search would stand pat at once on material alone
+        // (and return -alpha) needs no making: only its legality and its
+        // node count, and the reply's clearing of the hash move.
+        if (ply + 1 >= depth && m.epCapture == 0 && !isCastling(m) && pos.replyStandsOnMaterial(m, alpha)) {
+            if (!pos.keepsKingSafe(m)) continue;
+            legalFound = true;
+            hashMoveFrom = 0;
+            hashMoveTo = 0;
+            ++nodes;
+            if (searchMustEnd()) return 0;
+            continue;
+        }
+
         pos.makeMove(&m);
         repKeys[repCount++] = pos.hashKey;
         // The reply probes the table, or the pawn table when it is the quiescence search.

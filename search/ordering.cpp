@@ -1,5 +1,6 @@
 // Move ordering: every generated move gets its score on insertion, and the
 // searches bring the best-scored later move to the head before taking it.
+#include <array>
 #include <cstdlib>
 
 #include "board/move.h"
@@ -24,14 +25,22 @@ struct Preferred {
           iid(squaresKey(ss.iidMoveFrom, ss.iidMoveTo)) {}
 };
 
+// A capture's term, victim first: the most valuable victim first, then the
+// cheapest attacker; nothing for a move to an empty square.
+constexpr auto CAPTURE_TERM = [] {
+    std::array<std::array<int32_t, 14>, 14> t{};
+    for (int victim = 1; victim < 14; ++victim)
+        for (int attacker = 0; attacker < 14; ++attacker)
+            t[victim][attacker] = 10 * std::abs(PIECE_VALUES[victim]) - std::abs(PIECE_VALUES[attacker]);
+    return t;
+}();
+
 // The terms are summed without branches: which of them apply changes from
 // move to move in no pattern a processor could learn.
 inline int32_t orderingScore(const SearchState& ss, const Preferred& k, const ListedMove& m, const Position& position) {
     const int from = m.from, to = m.to;
     int32_t s = ss.history[from][to];
-    // Captures: most valuable victim first, cheapest attacker first.
-    const int victim = position.pieceAt(to);
-    s += (victim != EMPTY) * (10 * std::abs(position.pieceValue[victim]) - std::abs(position.pieceValue[m.piece]));
+    s += CAPTURE_TERM[position.pieceAt(to)][m.piece];
     const int key = squaresKey(from, to);
     s += 1500 * ((key == k.killer1) + (key == k.killer2) + (key == k.killer3));
     s += 100000 * (key == k.hash);

@@ -9,24 +9,6 @@
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 
-namespace {
-
-// Whether the reply to m, a capture other than en passant, evaluates on
-// material alone to at least its beta, -alpha: the position after m has the
-// captured man's value off the opponent's material (and a promotion's gain
-// added), as makeMove would compute it.
-inline bool replyStandsPat(const Position& pos, const Move& m, int16_t alpha) {
-    const int victim = pos.pieceAt(m.to);
-    auto material = static_cast<int16_t>(pos.material - pos.pieceValue[victim]);
-    if (m.promotion != 0)
-        material = static_cast<int16_t>(material + pos.pieceValue[m.promotion] - pos.pieceValue[m.piece]);
-    const int replyMaterial = pos.sideToMove == WHITE ? -material : material;  // the reply is Black's when White moves
-    const int men = pos.pieceCount - (victim != EMPTY);
-    return Position::standsOnMaterial(men, replyMaterial, static_cast<int16_t>(-alpha));
-}
-
-}  // namespace
-
 int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     Position& pos = *position;
 
@@ -56,7 +38,7 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
         // A capture that leaves the mover so far below alpha that the reply
         // stands pat on material alone: the reply would return -alpha at
         // once, so the move needs no making, only its legality and its node.
-        if (m.epCapture == 0 && replyStandsPat(pos, m, alpha)) {
+        if (m.epCapture == 0 && pos.replyStandsOnMaterial(m, alpha)) {
             if (!pos.keepsKingSafe(m)) continue;
             ++nodes;
             if (searchMustEnd()) return 0;
