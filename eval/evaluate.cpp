@@ -53,7 +53,16 @@ constexpr TrappedRook blackTraps[] = {
 // clang-format on
 
 template <std::size_t N>
+constexpr Bitboard kingSquaresOf(const TrappedRook (&traps)[N]) {
+    Bitboard b = 0;
+    for (const TrappedRook& t : traps) b |= t.king;
+    return b;
+}
+
+// A king on none of the squares that trap a rook traps none: most often so.
+template <std::size_t N>
 int countTrapped(const TrappedRook (&traps)[N], Bitboard rooks, Bitboard king, Bitboard pawns) {
+    if (!(king & kingSquaresOf(traps))) return 0;
     int trapped = 0;
     for (const TrappedRook& t : traps)
         if ((rooks & t.rook) && (king & t.king) && (pawns & t.pawns)) ++trapped;

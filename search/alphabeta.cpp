@@ -174,11 +174,6 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
 
         pos.makeMove(&m);
         repKeys[repCount++] = pos.hashKey;
-        // The reply probes the table, or the pawn table when it is the quiescence search.
-        if (ply + 1 < depth)
-            theHashTables->prefetch(pos.hashKey);
-        else
-            theHashTables->prefetchPawn(pos.pawnHashKey);
 
         if (pos.leftInCheck()) {
             pos.unmakeMove(&m);

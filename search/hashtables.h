@@ -44,9 +44,6 @@ public:
                uint8_t moveTo, uint32_t boundType);
     const TtEntry* probe(const Position& pos, uint8_t searchSide);
     const PawnEntry* probePawn(uint32_t key) const;
-    // Start bringing a key's slot into the cache ahead of its probe.
-    void prefetch(uint32_t key) const { __builtin_prefetch(&entries[key & mask]); }
-    void prefetchPawn(uint32_t key) const { __builtin_prefetch(&pawnEntries[key & mask]); }
     void storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles);
 
     uint32_t zobrist[120][14];

@@ -13,16 +13,22 @@ namespace {
 // squares are below 256).
 inline int squaresKey(int from, int to) { return from + 256 * to; }
 
-// The moves the search prefers at a ply, read once for a whole list.
+// The moves the search prefers at a ply, read once for a whole list, with
+// the set of squares they go to: a move going elsewhere is none of them.
 struct Preferred {
     int killer1, killer2, killer3, hash, iid;
+    Bitboard targets = 0;
 
     Preferred(const SearchState& ss, int ply)
         : killer1(squaresKey(ss.killer1From[ply], ss.killer1To[ply])),
           killer2(squaresKey(ss.killer2From[ply], ss.killer2To[ply])),
           killer3(squaresKey(ss.killer3From[ply], ss.killer3To[ply])),
           hash(squaresKey(ss.hashMoveFrom, ss.hashMoveTo)),
-          iid(squaresKey(ss.iidMoveFrom, ss.iidMoveTo)) {}
+          iid(squaresKey(ss.iidMoveFrom, ss.iidMoveTo)) {
+        // Stored squares outside 1..64 (none, or the null move's mark) match no move.
+        for (const int to : {ss.killer1To[ply], ss.killer2To[ply], ss.killer3To[ply], ss.hashMoveTo, ss.iidMoveTo})
+            if (to >= 1 && to <= 64) targets |= squareMask[to];
+    }
 };
 
 // A capture's term, victim first: the most valuable victim first, then the
@@ -35,12 +41,14 @@ constexpr auto CAPTURE_TERM = [] {
     return t;
 }();
 
-// The terms are summed without branches: which of them apply changes from
-// move to move in no pattern a processor could learn.
+// Most moves go to none of the preferred moves' squares and are scored by
+// history and capture alone; the others have the preferred moves' terms
+// summed without branches, as which of them apply follows no pattern.
 inline int32_t orderingScore(const SearchState& ss, const Preferred& k, const ListedMove& m, const Position& position) {
     const int from = m.from, to = m.to;
     int32_t s = ss.history[from][to];
     s += CAPTURE_TERM[position.pieceAt(to)][m.piece];
+    if (!(k.targets & squareMask[to])) return s;
     const int key = squaresKey(from, to);
     s += 1500 * ((key == k.killer1) + (key == k.killer2) + (key == k.killer3));
     s += 100000 * (key == k.hash);

@@ -6,7 +6,6 @@
 // the clock and the stop flags are kept exactly as in alphaBeta.
 #include "board/move.h"
 #include "board/position.h"
-#include "search/hashtables.h"
 #include "search/searchstate.h"
 
 int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
@@ -46,7 +45,6 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
         }
 
         pos.makeMove(&m);
-        theHashTables->prefetchPawn(pos.pawnHashKey);
 
         // The mover's own king must not be left attacked.
         if (pos.leftInCheck()) {
