@@ -3,6 +3,7 @@
 // depend on the window, the ply count or the side to move.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -196,4 +197,43 @@ TEST(EvalTables, DrawnWithRankEightOnTop) {
     EXPECT_EQ(eval::mopUpTable[28], 0);  // d4
     EXPECT_EQ(eval::pawnTableEndWhite[49], 60);
     EXPECT_EQ(eval::pawnTableEndBlack[9], 60);
+}
+
+// The searches skip the reply to a move when replyStandsOnMaterial says its
+// stand-pat evaluation returns material alone, at or above the reply's beta
+// (-alpha). That must be what the evaluation of the position after the move
+// does, for captures, promotions and quiet moves, at every window.
+TEST_F(EvaluateTest, ReplyStandsOnMaterialAsTheEvaluationAfterTheMove) {
+    const char* fens[] = {
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "rn2k2r/1P4P1/8/2pP4/8/8/1p4p1/RN2K2R w KQkq c6 0 1",
+        "rn2k2r/1P4P1/8/8/2pP4/8/1p4p1/RN2K2R b KQkq d3 0 1",
+        "4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1",  // five men: a capture leaves four
+        "4k3/1P6/8/8/8/8/8/r3K3 w - - 0 1",   // promotion with few men
+    };
+    int skipped = 0;
+    for (const char* fen : fens) {
+        Position& pos = load(fen);
+        MoveList list;
+        pos.generateCaptures(list, 0, Scoring::UNSCORED);
+        pos.generateNonCaptures(list, 0, Scoring::UNSCORED);
+        while (!list.isEmpty()) {
+            Move m = list.pop();
+            if (m.epCapture != 0 || ((m.piece == WKING || m.piece == BKING) && std::abs(m.to - m.from) == 2)) continue;
+            for (int alpha = -1700; alpha <= 1700; alpha += 25) {
+                const bool predicted = pos.replyStandsOnMaterial(m, static_cast<int16_t>(alpha));
+                pos.makeMove(&m);
+                const auto replyBeta = static_cast<int16_t>(-alpha);
+                const int material = pos.sideToMove == WHITE ? pos.material : -pos.material;
+                const bool standsOnMaterial = pos.pieceCount > 4 && material > replyBeta + Position::LAZY_MARGIN;
+                EXPECT_EQ(predicted, standsOnMaterial) << fen << " " << m.toText() << " alpha " << alpha;
+                if (predicted) {
+                    EXPECT_EQ(pos.evaluate(-30000, replyBeta), material) << fen << " " << m.toText();
+                    ++skipped;
+                }
+                pos.unmakeMove(&m);
+            }
+        }
+    }
+    EXPECT_GT(skipped, 100);
 }
