@@ -34,22 +34,8 @@ inline void emptyRun(int s, Bitboard occupied, Visit visit) {
 }
 }  // namespace
 
-// The search's lists are scored once generated: a move's score depends only
-// on the move, the position and the search's tables, none of which change
-// while the list is built.
-void Position::generateCaptures(MoveList& list, int ply, Scoring scoring) const {
-    const int first = list.size();
-    captures(list);
-    if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
-}
-
-void Position::generateNonCaptures(MoveList& list, int ply, Scoring scoring) const {
-    const int first = list.size();
-    nonCaptures(list);
-    if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
-}
-
-void Position::captures(MoveList& list) const {
+// Inlined into the one caller below.
+[[gnu::always_inline]] inline void Position::captures(MoveList& list) const {
     const bool white = sideToMove == WHITE;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard enemy = white ? blackOccupancy : whiteOccupancy;
@@ -141,7 +127,7 @@ void Position::captures(MoveList& list) const {
     }
 }
 
-void Position::nonCaptures(MoveList& list) const {
+[[gnu::always_inline]] inline void Position::nonCaptures(MoveList& list) const {
     const bool white = sideToMove == WHITE;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
@@ -207,6 +193,21 @@ void Position::nonCaptures(MoveList& list) const {
     }
 
     generateCastling(list);
+}
+
+// The search's lists are scored once generated: a move's score depends only
+// on the move, the position and the search's tables, none of which change
+// while the list is built.
+void Position::generateCaptures(MoveList& list, int ply, Scoring scoring) const {
+    const int first = list.size();
+    captures(list);
+    if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
+}
+
+void Position::generateNonCaptures(MoveList& list, int ply, Scoring scoring) const {
+    const int first = list.size();
+    nonCaptures(list);
+    if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
 }
 
 void Position::generateCastling(MoveList& list) const {

@@ -120,11 +120,6 @@ const TtEntry* HashTables::probe(const Position& pos, uint8_t searchSide) {
     return nullptr;
 }
 
-const PawnEntry* HashTables::probePawn(uint32_t key) const {
-    const PawnEntry& e = pawnEntries[key & mask];
-    return e.key == key ? &e : nullptr;
-}
-
 void HashTables::storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles) {
     PawnEntry& e = pawnEntries[key & mask];
     e.score = score;

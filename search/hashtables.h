@@ -43,7 +43,10 @@ public:
     void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
                uint8_t moveTo, uint32_t boundType);
     const TtEntry* probe(const Position& pos, uint8_t searchSide);
-    const PawnEntry* probePawn(uint32_t key) const;
+    const PawnEntry* probePawn(uint32_t key) const {
+        const PawnEntry& e = pawnEntries[key & mask];
+        return e.key == key ? &e : nullptr;
+    }
     void storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles);
 
     uint32_t zobrist[120][14];
