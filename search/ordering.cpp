@@ -1,7 +1,6 @@
 // Move ordering: every generated move gets its score on insertion, and the
 // searches bring the best-scored later move to the head before taking it.
 #include <array>
-#include <cstdlib>
 
 #include "board/move.h"
 #include "board/position.h"
@@ -34,10 +33,11 @@ struct Preferred {
 // A capture's term, victim first: the most valuable victim first, then the
 // cheapest attacker; nothing for a move to an empty square.
 constexpr auto CAPTURE_TERM = [] {
+    auto size = [](int32_t v) { return v < 0 ? -v : v; };  // std::abs is not constexpr everywhere
     std::array<std::array<int32_t, 14>, 14> t{};
     for (int victim = 1; victim < 14; ++victim)
         for (int attacker = 0; attacker < 14; ++attacker)
-            t[victim][attacker] = 10 * std::abs(PIECE_VALUES[victim]) - std::abs(PIECE_VALUES[attacker]);
+            t[victim][attacker] = 10 * size(PIECE_VALUES[victim]) - size(PIECE_VALUES[attacker]);
     return t;
 }();
 
