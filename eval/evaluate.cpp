@@ -87,7 +87,7 @@ int16_t forSideToMove(const Position& p, int whiteScore) {
 }
 
 // Rights to castle, and pawns in front of a king standing on a wing.
-int castlingTerms(const Position& p) {
+[[gnu::always_inline]] inline int castlingTerms(const Position& p) {
     int s = 0;
     if (p.castleWhiteShort) s += CASTLE_RIGHT;
     if (p.whiteKing & squaresNamed("f1 g1 h1")) s += SHIELD_PAWN * countMen(p.whitePawns & squaresNamed("f2 g2 h2"));
@@ -102,7 +102,7 @@ int castlingTerms(const Position& p) {
 
 // Opening habits: minor pieces still at home (worse when the queen is out
 // already) and a centre pawn at home with its path blocked.
-int developmentTerms(const Position& p) {
+[[gnu::always_inline]] inline int developmentTerms(const Position& p) {
     int s = 0;
     const Bitboard occupied = p.whiteOccupancy | p.blackOccupancy;
 
@@ -139,7 +139,7 @@ int seventhRankTerms(const Position& p) {
 // pawns of both colours counts for both sides. Files are sets of bits (bit
 // f-1 for file f); only files without pawns of a side and with a rook or
 // queen on them are visited for the control term.
-int fileTerms(const Position& p) {
+[[gnu::always_inline]] inline int fileTerms(const Position& p) {
     const unsigned noWhitePawn = ~filesOf(p.whitePawns) & 0xFF;
     const unsigned noBlackPawn = ~filesOf(p.blackPawns) & 0xFF;
     int s = KING_BY_OPEN_FILE * (std::popcount(noBlackPawn & kingFiles(fileOf[p.blackKingSquare])) -

@@ -12,6 +12,14 @@ namespace {
 // squares are below 256).
 inline int squaresKey(int from, int to) { return from + 256 * to; }
 
+// A stored square as a bitboard; stored squares outside 1..64 (none, or the
+// null move's mark 255) match no move and give the empty set.
+constexpr auto STORED_SQUARE = [] {
+    std::array<Bitboard, 256> t{};
+    for (int s = 1; s <= 64; ++s) t[s] = squareMask[s];
+    return t;
+}();
+
 // The moves the search prefers at a ply, read once for a whole list, with
 // the set of squares they go to: a move going elsewhere is none of them.
 struct Preferred {
@@ -24,9 +32,8 @@ struct Preferred {
           killer3(squaresKey(ss.killer3From[ply], ss.killer3To[ply])),
           hash(squaresKey(ss.hashMoveFrom, ss.hashMoveTo)),
           iid(squaresKey(ss.iidMoveFrom, ss.iidMoveTo)) {
-        // Stored squares outside 1..64 (none, or the null move's mark) match no move.
-        for (const int to : {ss.killer1To[ply], ss.killer2To[ply], ss.killer3To[ply], ss.hashMoveTo, ss.iidMoveTo})
-            if (to >= 1 && to <= 64) targets |= squareMask[to];
+        targets = STORED_SQUARE[ss.killer1To[ply]] | STORED_SQUARE[ss.killer2To[ply]] |
+                  STORED_SQUARE[ss.killer3To[ply]] | STORED_SQUARE[ss.hashMoveTo] | STORED_SQUARE[ss.iidMoveTo];
     }
 };
 
