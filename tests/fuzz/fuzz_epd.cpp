@@ -200,7 +200,7 @@ void resetGame() {
     SearchState& s = *theSearchState;
     s.repCount = 0;
     delete s.gameMoves;
-    s.gameMoves = new MoveList;
+    s.gameMoves = new MoveRecord;
 }
 
 }  // namespace
