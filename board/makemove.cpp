@@ -7,6 +7,26 @@
 #include "board/position.h"
 #include "board/zobrist.h"
 
+namespace {
+// The rook's part of a castling move: from its corner to the square the
+// king crosses. No rook (EMPTY) for any other move.
+struct CastlingRook {
+    int from = 0, to = 0;
+    Piece rook = EMPTY;
+};
+inline CastlingRook castlingRook(int f, int t, int p) {
+    if (p == WKING && f == E1) {
+        if (t == C1) return {A1, D1, WROOK};
+        if (t == G1) return {H1, F1, WROOK};
+    }
+    if (p == BKING && f == E8) {
+        if (t == C8) return {A8, D8, BROOK};
+        if (t == G8) return {H8, F8, BROOK};
+    }
+    return {};
+}
+}  // namespace
+
 void Position::makeMove(Move* m) {
     const int f = m->from, t = m->to, p = m->piece;
     const auto& z = zobrist::KEYS;
@@ -48,30 +68,13 @@ void Position::makeMove(Move* m) {
         if (castleBlackLong && (f == A8 || t == A8) && pieceAt(A8) == BROOK) castleBlackLong = 0;
 
         // Castling moves the rook too; any king move from its home ends both rights.
-        if (f == E1 && p == WKING) {
-            if (t == C1) {
-                hashKey ^= z[D1][WROOK] ^ z[A1][WROOK];
-                setSquare(A1, EMPTY);
-                setSquare(D1, WROOK);
-            } else if (t == G1) {
-                hashKey ^= z[H1][WROOK] ^ z[F1][WROOK];
-                setSquare(H1, EMPTY);
-                setSquare(F1, WROOK);
-            }
-            castleWhiteShort = castleWhiteLong = 0;
+        if (const CastlingRook r = castlingRook(f, t, p); r.rook != EMPTY) {
+            hashKey ^= z[r.to][r.rook] ^ z[r.from][r.rook];
+            setSquare(r.from, EMPTY);
+            setSquare(r.to, r.rook);
         }
-        if (f == E8 && p == BKING) {
-            if (t == C8) {
-                hashKey ^= z[D8][BROOK] ^ z[A8][BROOK];
-                setSquare(A8, EMPTY);
-                setSquare(D8, BROOK);
-            } else if (t == G8) {
-                hashKey ^= z[H8][BROOK] ^ z[F8][BROOK];
-                setSquare(H8, EMPTY);
-                setSquare(F8, BROOK);
-            }
-            castleBlackShort = castleBlackLong = 0;
-        }
+        if (f == E1 && p == WKING) castleWhiteShort = castleWhiteLong = 0;
+        if (f == E8 && p == BKING) castleBlackShort = castleBlackLong = 0;
     }
 
     const Bitboard toBit = squareMask[t];
@@ -157,23 +160,9 @@ void Position::unmakeMove(Move* m) {
         ++ownPawnsOnFile[fileOf[f]];
         --ownPawnsOnFile[fileOf[t]];
     }
-    if (f == E1 && p == WKING) {
-        if (t == C1) {
-            setSquare(A1, WROOK);
-            setSquare(D1, EMPTY);
-        } else if (t == G1) {
-            setSquare(H1, WROOK);
-            setSquare(F1, EMPTY);
-        }
-    }
-    if (f == E8 && p == BKING) {
-        if (t == C8) {
-            setSquare(A8, BROOK);
-            setSquare(D8, EMPTY);
-        } else if (t == G8) {
-            setSquare(H8, BROOK);
-            setSquare(F8, EMPTY);
-        }
+    if (const CastlingRook r = castlingRook(f, t, p); r.rook != EMPTY) {
+        setSquare(r.from, r.rook);
+        setSquare(r.to, EMPTY);
     }
 
     const Bitboard toBit = squareMask[t];

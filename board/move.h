@@ -41,6 +41,8 @@ public:
         epCapture = 0;
     }
     bool isEmpty() const { return from == 0 || to == 0; }
+    // A king's step of two files: castling.
+    bool isCastling() const { return (piece == WKING || piece == BKING) && (to - from == 2 || from - to == 2); }
     // Same squares and promotion: other names the same move.
     bool sameAs(const Move& other) const {
         return from == other.from && to == other.to && promotion == other.promotion;

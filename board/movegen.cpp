@@ -210,29 +210,35 @@ void Position::generateNonCaptures(MoveList& list, int ply, Scoring scoring) con
     if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
 }
 
+namespace {
+// One castling: the right it needs, the king's and the rook's home squares,
+// where the king lands, and the squares between king and rook.
+struct Castling {
+    uint8_t Position::*right;
+    int kingFrom, kingTo, rookFrom;
+    Bitboard between;
+};
+// By colour (BLACK, WHITE), the short castling first.
+constexpr Castling CASTLINGS[2][2] = {
+    {{&Position::castleBlackShort, E8, G8, H8, squareMask[F8] | squareMask[G8]},
+     {&Position::castleBlackLong, E8, C8, A8, squareMask[B8] | squareMask[C8] | squareMask[D8]}},
+    {{&Position::castleWhiteShort, E1, G1, H1, squareMask[F1] | squareMask[G1]},
+     {&Position::castleWhiteLong, E1, C1, A1, squareMask[B1] | squareMask[C1] | squareMask[D1]}},
+};
+}  // namespace
+
 void Position::generateCastling(MoveList& list) const {
-    const bool white = sideToMove == WHITE;
+    const uint8_t side = sideToMove == WHITE ? WHITE : BLACK;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
-    auto add = [&](int f, int t, int promo, int piece) { list.push(f, t, promo, 0, piece); };
+    const Bitboard king = side == WHITE ? whiteKing : blackKing;
+    const Bitboard rooks = side == WHITE ? whiteRooks : blackRooks;
     // Castling: king and rook at home, the squares between empty, and neither
     // the king's square nor the squares it crosses or lands on attacked.
-    if (white) {
-        if (castleWhiteShort && (whiteKing & squareMask[E1]) && (whiteRooks & squareMask[H1]) &&
-            !(occupied & (squareMask[F1] | squareMask[G1])) && !isAttacked(WHITE, E1) && !isAttacked(WHITE, F1) &&
-            !isAttacked(WHITE, G1))
-            add(E1, G1, 0, WKING);
-        if (castleWhiteLong && (whiteKing & squareMask[E1]) && (whiteRooks & squareMask[A1]) &&
-            !(occupied & (squareMask[B1] | squareMask[C1] | squareMask[D1])) && !isAttacked(WHITE, E1) &&
-            !isAttacked(WHITE, D1) && !isAttacked(WHITE, C1))
-            add(E1, C1, 0, WKING);
-    } else {
-        if (castleBlackShort && (blackKing & squareMask[E8]) && (blackRooks & squareMask[H8]) &&
-            !(occupied & (squareMask[F8] | squareMask[G8])) && !isAttacked(BLACK, E8) && !isAttacked(BLACK, F8) &&
-            !isAttacked(BLACK, G8))
-            add(E8, G8, 0, BKING);
-        if (castleBlackLong && (blackKing & squareMask[E8]) && (blackRooks & squareMask[A8]) &&
-            !(occupied & (squareMask[B8] | squareMask[C8] | squareMask[D8])) && !isAttacked(BLACK, E8) &&
-            !isAttacked(BLACK, D8) && !isAttacked(BLACK, C8))
-            add(E8, C8, 0, BKING);
+    for (const Castling& c : CASTLINGS[side]) {
+        const int crossed = (c.kingFrom + c.kingTo) / 2;
+        if (this->*c.right && (king & squareMask[c.kingFrom]) && (rooks & squareMask[c.rookFrom]) &&
+            !(occupied & c.between) && !isAttacked(side, c.kingFrom) && !isAttacked(side, crossed) &&
+            !isAttacked(side, c.kingTo))
+            list.push(c.kingFrom, c.kingTo, 0, 0, side == WHITE ? WKING : BKING);
     }
 }

@@ -109,36 +109,21 @@ Bitboard Position::*const Position::BOARD_OF[14] = {
 };
 
 void Position::menFromBoards() {
+    // Within a colour the boards are read in this order.
+    constexpr Piece ORDER[] = {WKNIGHT, WKING, WPAWN, WROOK, WBISHOP, WQUEEN};
+    constexpr int BLACK_OFFSET = BKING - WKING;
     manOn[0] = EMPTY;
     for (int s = 1; s <= 64; ++s) {
         const Bitboard m = squareMask[s];
+        const int offset = (whiteOccupancy & m) ? 0 : (blackOccupancy & m) ? BLACK_OFFSET : -1;
         Piece p = EMPTY;
-        if (whiteOccupancy & m) {
-            if (whiteKnights & m)
-                p = WKNIGHT;
-            else if (whiteKing & m)
-                p = WKING;
-            else if (whitePawns & m)
-                p = WPAWN;
-            else if (whiteRooks & m)
-                p = WROOK;
-            else if (whiteBishops & m)
-                p = WBISHOP;
-            else if (whiteQueens & m)
-                p = WQUEEN;
-        } else if (blackOccupancy & m) {
-            if (blackKnights & m)
-                p = BKNIGHT;
-            else if (blackKing & m)
-                p = BKING;
-            else if (blackPawns & m)
-                p = BPAWN;
-            else if (blackRooks & m)
-                p = BROOK;
-            else if (blackBishops & m)
-                p = BBISHOP;
-            else if (blackQueens & m)
-                p = BQUEEN;
+        if (offset >= 0) {
+            for (const Piece q : ORDER) {
+                if (*pieceBoard(q + offset) & m) {
+                    p = static_cast<Piece>(q + offset);
+                    break;
+                }
+            }
         }
         manOn[s] = p;
     }

@@ -47,30 +47,15 @@ public:
         if (p != EMPTY && !isWhitePiece(p) && !isBlackPiece(p)) return;  // no man of that code
         const Bitboard m = squareMask[s];
         if (s >= 1 && s <= 64) manOn[s] = static_cast<Piece>(p);
-        if ((whiteOccupancy | blackOccupancy) & m) {
-            const Bitboard clear = ~m;
-            if (whiteOccupancy & m) {
-                whiteOccupancy &= clear;
-                whiteKing &= clear;
-                whiteQueens &= clear;
-                whiteRooks &= clear;
-                whiteBishops &= clear;
-                whitePawns &= clear;
-                whiteKnights &= clear;
-                --pieceCount;
-                --whitePieceCount;
-            }
-            if (blackOccupancy & m) {
-                blackOccupancy &= clear;
-                blackKing &= clear;
-                blackQueens &= clear;
-                blackRooks &= clear;
-                blackBishops &= clear;
-                blackPawns &= clear;
-                blackKnights &= clear;
-                --pieceCount;
-                --blackPieceCount;
-            }
+        // Whatever stood on s leaves every board of its colour.
+        for (const uint8_t colour : {WHITE, BLACK}) {
+            Bitboard& occupancy = colour == WHITE ? whiteOccupancy : blackOccupancy;
+            if (!(occupancy & m)) continue;
+            occupancy &= ~m;
+            const int king = colour == WHITE ? WKING : BKING;  // the colour's six codes follow the king's
+            for (int q = king; q < king + 6; ++q) *pieceBoard(q) &= ~m;
+            --pieceCount;
+            --(colour == WHITE ? whitePieceCount : blackPieceCount);
         }
         if (isWhitePiece(p)) {
             whiteOccupancy |= m;

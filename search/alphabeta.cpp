@@ -17,11 +17,6 @@ constexpr int16_t BOUND_LIMIT = 2000;  // bound entries never carry mate scores
 
 inline int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
 
-// A king's move of two files.
-inline bool isCastling(const Move& m) {
-    return (m.piece == WKING || m.piece == BKING) && (m.to - m.from == 2 || m.from - m.to == 2);
-}
-
 }  // namespace
 
 int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, uint8_t afterNullMove) {
@@ -162,7 +157,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         // the quiescence search would stand pat at once on material alone
         // (and return -alpha) needs no making: only its legality and its
         // node count, and the reply's clearing of the hash move.
-        if (ply + 1 >= depth && m.epCapture == 0 && !isCastling(m) && pos.replyStandsOnMaterial(m, alpha)) {
+        if (ply + 1 >= depth && m.epCapture == 0 && !m.isCastling() && pos.replyStandsOnMaterial(m, alpha)) {
             if (!pos.keepsKingSafe(m)) continue;
             legalFound = true;
             hashMoveFrom = 0;

@@ -3,7 +3,6 @@
 // depend on the window, the ply count or the side to move.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -219,7 +218,7 @@ TEST_F(EvaluateTest, ReplyStandsOnMaterialAsTheEvaluationAfterTheMove) {
         pos.generateNonCaptures(list, 0, Scoring::UNSCORED);
         while (!list.isEmpty()) {
             Move m = list.pop();
-            if (m.epCapture != 0 || ((m.piece == WKING || m.piece == BKING) && std::abs(m.to - m.from) == 2)) continue;
+            if (m.epCapture != 0 || m.isCastling()) continue;
             for (int alpha = -1700; alpha <= 1700; alpha += 25) {
                 const bool predicted = pos.replyStandsOnMaterial(m, static_cast<int16_t>(alpha));
                 pos.makeMove(&m);

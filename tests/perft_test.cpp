@@ -1,7 +1,6 @@
 // Perft against the published reference counts.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,7 +74,7 @@ void checkKingSafety(Position& pos, int depth, int& judged) {
     pos.generateNonCaptures(list, 0, Scoring::UNSCORED);
     while (!list.isEmpty()) {
         Move m = list.pop();
-        const bool castling = (m.piece == WKING || m.piece == BKING) && std::abs(m.to - m.from) == 2;
+        const bool castling = m.isCastling();
         const bool predicted = (m.epCapture == 0 && !castling) ? pos.keepsKingSafe(m) : true;
         pos.makeMove(&m);
         const bool legal = !pos.leftInCheck();
