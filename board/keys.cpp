@@ -25,6 +25,7 @@ void Position::recomputeDerivedState() {
                                     900 * std::popcount(whiteQueens) - 100 * std::popcount(blackPawns) -
                                     500 * std::popcount(blackRooks) - 300 * std::popcount(blackKnights) -
                                     310 * std::popcount(blackBishops) - 900 * std::popcount(blackQueens));
+    pieceSquareSum = pieceSquareFromBoards();
     pieceCount = std::popcount(whiteOccupancy | blackOccupancy);
     whitePieceCount = std::popcount(whiteOccupancy);
     blackPieceCount = std::popcount(blackOccupancy);

@@ -94,6 +94,7 @@ void Position::makeMove(Move* m) {
         if (x != EMPTY) {
             hashKey ^= z[t][x];
             material = static_cast<int16_t>(material - pieceValue[x]);
+            pieceSquareSum -= eval::PIECE_SQUARE[x][t];
             if (isPawn(x)) {
                 pawnHashKey ^= z[t][x];
                 --(x == WPAWN ? whitePawnsOnFile : blackPawnsOnFile)[fileOf[t]];
@@ -129,6 +130,7 @@ void Position::makeMove(Move* m) {
         *pieceBoard(p) ^= path;
         manOn[t] = static_cast<Piece>(p);
         manOn[f] = EMPTY;
+        pieceSquareSum += eval::PIECE_SQUARE[p][t] - eval::PIECE_SQUARE[p][f];
         if (white) {
             whiteOccupancy ^= path;
             if (p == WKING) whiteKingSquare = static_cast<int8_t>(t);
@@ -177,6 +179,7 @@ void Position::unmakeMove(Move* m) {
         *pieceBoard(p) ^= path;
         manOn[f] = static_cast<Piece>(p);
         manOn[t] = EMPTY;
+        pieceSquareSum += eval::PIECE_SQUARE[p][f] - eval::PIECE_SQUARE[p][t];
         if (white) {
             whiteOccupancy ^= path;
             if (p == WKING) whiteKingSquare = static_cast<int8_t>(f);
@@ -195,6 +198,7 @@ void Position::unmakeMove(Move* m) {
         m->captured = 0;
     } else if (c != EMPTY) {
         material = static_cast<int16_t>(material + pieceValue[c]);
+        pieceSquareSum += eval::PIECE_SQUARE[c][t];
         if (!isPawn(c)) ++officerCount;
         if (c == WPAWN) ++whitePawnsOnFile[fileOf[t]];
         if (c == BPAWN) ++blackPawnsOnFile[fileOf[t]];

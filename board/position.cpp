@@ -91,6 +91,7 @@ void Position::setInitialPosition() {
     blackKnights = squareMask[58] | squareMask[63];
     blackPawns = rankMask[7];
     menFromBoards();
+    pieceSquareSum = pieceSquareFromBoards();
     whitePawnsOnFile[0] = blackPawnsOnFile[0] = 0;
     for (int f = 1; f <= 8; ++f) whitePawnsOnFile[f] = blackPawnsOnFile[f] = 1;
     officerCount = 14;
@@ -135,5 +136,15 @@ void Position::clearBoard() {
     whiteOccupancy = blackOccupancy = 0;
     for (Piece& p : manOn) p = EMPTY;
     material = 0;
+    pieceSquareSum = 0;
     officerCount = 0;
+}
+
+int32_t Position::pieceSquareFromBoards() const {
+    int32_t sum = 0;
+    for (int p = WKING; p <= BPAWN; ++p) {
+        if (p == NO_MAN) continue;
+        for (Bitboard b = this->*BOARD_OF[p]; b; b &= b - 1) sum += eval::PIECE_SQUARE[p][__builtin_ctzll(b) + 1];
+    }
+    return sum;
 }

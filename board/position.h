@@ -13,6 +13,7 @@
 
 #include "board/move.h"
 #include "board/types.h"
+#include "eval/piecesquare.h"
 
 class Position {
 public:
@@ -24,6 +25,8 @@ public:
     void clearBoard();
     // Code of the man on s, 0 if empty (also for s = 0).
     Piece pieceAt(int s) const { return manOn[s]; }
+    // The sum of eval::PIECE_SQUARE over the men on the bitboards.
+    int32_t pieceSquareFromBoards() const;
     // Reads manOn afresh from the bitboards, knights first, whites before
     // blacks: the one place a man is found on the bitboards square by square.
     void menFromBoards();
@@ -53,10 +56,15 @@ public:
             if (!(occupancy & m)) continue;
             occupancy &= ~m;
             const int king = colour == WHITE ? WKING : BKING;  // the colour's six codes follow the king's
-            for (int q = king; q < king + 6; ++q) *pieceBoard(q) &= ~m;
+            for (int q = king; q < king + 6; ++q) {
+                Bitboard& board = *pieceBoard(q);
+                if (board & m) pieceSquareSum -= eval::PIECE_SQUARE[q][s];
+                board &= ~m;
+            }
             --pieceCount;
             --(colour == WHITE ? whitePieceCount : blackPieceCount);
         }
+        pieceSquareSum += eval::PIECE_SQUARE[p][s];  // 0 for EMPTY
         if (isWhitePiece(p)) {
             whiteOccupancy |= m;
             *pieceBoard(p) |= m;
@@ -182,6 +190,9 @@ public:
     int32_t officerCount;
     int32_t pieceValue[14];
     int16_t material;
+    // The men's piece-square values (eval::PIECE_SQUARE) summed, for White;
+    // kept with the men as material is.
+    int32_t pieceSquareSum;
     int8_t epSquare;
     uint8_t castleWhiteShort;
     uint8_t castleBlackShort;

@@ -13,7 +13,6 @@ namespace {
 
 using eval::countMen;
 using eval::squaresNamed;
-using eval::sumOver;
 
 constexpr int LAZY_MARGIN = Position::LAZY_MARGIN;
 constexpr int TRAPPED_ROOK = 150;
@@ -181,20 +180,13 @@ int16_t evaluatePosition(const Position& p, int alpha, int beta) {
     const bool endGame = p.officerCount <= 4;
     int s = p.material;
 
-    // Kings and pieces on their squares.
+    // Kings and pieces on their squares; the pieces' values are kept summed
+    // by the position as they move.
     s += endGame ? eval::kingTableEnd[wk] : eval::kingTableWhite[wk];
-    s += sumOver(p.whiteRooks, eval::rookTable);
-    s -= TRAPPED_ROOK * countTrapped(whiteTraps, p.whiteRooks, p.whiteKing, p.whitePawns);
-    s += sumOver(p.whiteQueens, eval::queenTable);
-    s += sumOver(p.whiteBishops, eval::bishopTable);
-    s += sumOver(p.whiteKnights, eval::knightTable);
-
     s -= endGame ? eval::kingTableEnd[bk] : eval::kingTableBlack[bk];
-    s -= sumOver(p.blackRooks, eval::rookTable);
+    s += p.pieceSquareSum;
+    s -= TRAPPED_ROOK * countTrapped(whiteTraps, p.whiteRooks, p.whiteKing, p.whitePawns);
     s += TRAPPED_ROOK * countTrapped(blackTraps, p.blackRooks, p.blackKing, p.blackPawns);
-    s -= sumOver(p.blackQueens, eval::queenTable);
-    s -= sumOver(p.blackBishops, eval::bishopTable);
-    s -= sumOver(p.blackKnights, eval::knightTable);
 
     s += castlingTerms(p);
 

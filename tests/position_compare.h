@@ -34,6 +34,7 @@ inline void expectSamePosition(const Position& a, const Position& b) {
     EXPECT_EQ(a.halfmoveClock, b.halfmoveClock);
     EXPECT_EQ(a.officerCount, b.officerCount);
     EXPECT_EQ(a.material, b.material);
+    EXPECT_EQ(a.pieceSquareSum, b.pieceSquareSum);
     EXPECT_EQ(a.epSquare, b.epSquare);
     EXPECT_EQ(a.castleWhiteShort, b.castleWhiteShort);
     EXPECT_EQ(a.castleBlackShort, b.castleBlackShort);
