@@ -20,20 +20,30 @@ constexpr auto STORED_SQUARE = [] {
     return t;
 }();
 
-// The moves the search prefers at a ply, read once for a whole list, with
-// the set of squares they go to: a move going elsewhere is none of them.
+// The moves the search prefers at a ply, with the set of squares they go
+// to, read once for a whole list: a move going elsewhere is none of them, and
+// only a move to one of those squares has the moves themselves compared.
 struct Preferred {
-    int killer1, killer2, killer3, hash, iid;
-    Bitboard targets = 0;
+    const SearchState& ss;
+    int ply;
+    Bitboard targets;
 
-    Preferred(const SearchState& ss, int ply)
-        : killer1(squaresKey(ss.killer1From[ply], ss.killer1To[ply])),
-          killer2(squaresKey(ss.killer2From[ply], ss.killer2To[ply])),
-          killer3(squaresKey(ss.killer3From[ply], ss.killer3To[ply])),
-          hash(squaresKey(ss.hashMoveFrom, ss.hashMoveTo)),
-          iid(squaresKey(ss.iidMoveFrom, ss.iidMoveTo)) {
-        targets = STORED_SQUARE[ss.killer1To[ply]] | STORED_SQUARE[ss.killer2To[ply]] |
-                  STORED_SQUARE[ss.killer3To[ply]] | STORED_SQUARE[ss.hashMoveTo] | STORED_SQUARE[ss.iidMoveTo];
+    Preferred(const SearchState& state, int atPly)
+        : ss(state),
+          ply(atPly),
+          targets(STORED_SQUARE[ss.killer1To[ply]] | STORED_SQUARE[ss.killer2To[ply]] |
+                  STORED_SQUARE[ss.killer3To[ply]] | STORED_SQUARE[ss.hashMoveTo] | STORED_SQUARE[ss.iidMoveTo]) {}
+
+    // The killer, hash and IID terms of the move (from, to), summed without
+    // branches, as which of them apply follows no pattern.
+    int32_t terms(int from, int to) const {
+        const int key = squaresKey(from, to);
+        int32_t s = 1500 * ((key == squaresKey(ss.killer1From[ply], ss.killer1To[ply])) +
+                            (key == squaresKey(ss.killer2From[ply], ss.killer2To[ply])) +
+                            (key == squaresKey(ss.killer3From[ply], ss.killer3To[ply])));
+        s += 100000 * (key == squaresKey(ss.hashMoveFrom, ss.hashMoveTo));
+        s += 1300 * (key == squaresKey(ss.iidMoveFrom, ss.iidMoveTo));
+        return s;
     }
 };
 
@@ -49,18 +59,13 @@ constexpr auto CAPTURE_TERM = [] {
 }();
 
 // Most moves go to none of the preferred moves' squares and are scored by
-// history and capture alone; the others have the preferred moves' terms
-// summed without branches, as which of them apply follows no pattern.
+// history and capture alone.
 inline int32_t orderingScore(const SearchState& ss, const Preferred& k, const ListedMove& m, const Position& position) {
     const int from = m.from, to = m.to;
     int32_t s = ss.history[from][to];
     s += CAPTURE_TERM[position.pieceAt(to)][m.piece];
     if (!(k.targets & squareMask[to])) return s;
-    const int key = squaresKey(from, to);
-    s += 1500 * ((key == k.killer1) + (key == k.killer2) + (key == k.killer3));
-    s += 100000 * (key == k.hash);
-    s += 1300 * (key == k.iid);
-    return s;
+    return s + k.terms(from, to);
 }
 }  // namespace
 
@@ -70,8 +75,9 @@ void MoveList::addScored(const Move& m, int ply, const Position& position) {
 }
 
 void MoveList::scoreFrom(int k, int ply, const Position& position) {
+    const int n = count;
+    if (k >= n) return;
     const SearchState& ss = *theSearchState;
     const Preferred preferred(ss, ply);
-    const int n = count;
     for (int i = k; i < n; ++i) scores[i] = orderingScore(ss, preferred, moves[i], position);
 }
