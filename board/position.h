@@ -213,3 +213,6 @@ private:
     Bitboard* pieceBoard(int p) { return &(this->*BOARD_OF[p]); }
     static Bitboard Position::*const BOARD_OF[14];
 };
+
+// The inline attack test that isAttacked and kingAttacked use.
+#include "board/attacks.h"  // IWYU pragma: export
