@@ -3,6 +3,9 @@
 // An ordinary move or capture changes the bitboards of the two men directly;
 // castling's rook, the pawn taken en passant and promotions go through
 // setSquare.
+#include <cstddef>
+#include <cstring>
+
 #include "board/move.h"
 #include "board/position.h"
 #include "board/zobrist.h"
@@ -25,6 +28,22 @@ inline CastlingRook castlingRook(int f, int t, int p) {
     }
     return {};
 }
+
+// The castling rights, and the keys with the halfmove clock, stand in the
+// same order in the position and in the move's undo information: each group
+// is saved and restored as one block.
+constexpr std::size_t RIGHTS_BYTES = 4;
+constexpr std::size_t KEYS_BYTES = 12;
+static_assert(offsetof(Position, castleBlackShort) == offsetof(Position, castleWhiteShort) + 1 &&
+              offsetof(Position, castleWhiteLong) == offsetof(Position, castleWhiteShort) + 2 &&
+              offsetof(Position, castleBlackLong) == offsetof(Position, castleWhiteShort) + 3);
+static_assert(offsetof(Move, savedCastleBlackShort) == offsetof(Move, savedCastleWhiteShort) + 1 &&
+              offsetof(Move, savedCastleWhiteLong) == offsetof(Move, savedCastleWhiteShort) + 2 &&
+              offsetof(Move, savedCastleBlackLong) == offsetof(Move, savedCastleWhiteShort) + 3);
+static_assert(offsetof(Position, pawnHashKey) == offsetof(Position, hashKey) + 4 &&
+              offsetof(Position, halfmoveClock) == offsetof(Position, hashKey) + 8);
+static_assert(offsetof(Move, savedPawnHashKey) == offsetof(Move, savedHashKey) + 4 &&
+              offsetof(Move, savedHalfmoveClock) == offsetof(Move, savedHashKey) + 8);
 }  // namespace
 
 void Position::makeMove(Move* m) {
@@ -34,14 +53,9 @@ void Position::makeMove(Move* m) {
     int32_t* ownPawnsOnFile = white ? whitePawnsOnFile : blackPawnsOnFile;
 
     // Undo information.
-    m->savedCastleWhiteShort = castleWhiteShort;
-    m->savedCastleWhiteLong = castleWhiteLong;
-    m->savedCastleBlackShort = castleBlackShort;
-    m->savedCastleBlackLong = castleBlackLong;
-    m->savedHashKey = hashKey;
-    m->savedPawnHashKey = pawnHashKey;
+    std::memcpy(&m->savedCastleWhiteShort, &castleWhiteShort, RIGHTS_BYTES);
+    std::memcpy(&m->savedHashKey, &hashKey, KEYS_BYTES);
     m->savedEpSquare = epSquare;
-    m->savedHalfmoveClock = halfmoveClock;
 
     hashKey ^= z[f][p] ^ z[t][p];
     ++halfmoveClock;
@@ -149,14 +163,9 @@ void Position::unmakeMove(Move* m) {
     const bool white = isWhitePiece(p);
     int32_t* ownPawnsOnFile = white ? whitePawnsOnFile : blackPawnsOnFile;
 
-    castleWhiteShort = m->savedCastleWhiteShort;
-    castleWhiteLong = m->savedCastleWhiteLong;
-    castleBlackShort = m->savedCastleBlackShort;
-    castleBlackLong = m->savedCastleBlackLong;
-    hashKey = m->savedHashKey;
-    pawnHashKey = m->savedPawnHashKey;
+    std::memcpy(&castleWhiteShort, &m->savedCastleWhiteShort, RIGHTS_BYTES);
+    std::memcpy(&hashKey, &m->savedHashKey, KEYS_BYTES);
     epSquare = m->savedEpSquare;
-    halfmoveClock = m->savedHalfmoveClock;
 
     if (isPawn(p) && fileOf[f] != fileOf[t]) {
         ++ownPawnsOnFile[fileOf[f]];

@@ -57,13 +57,15 @@ public:
     int8_t captured;
     int8_t epCapture;
     int8_t piece = 0;
-    uint8_t savedCastleBlackShort = 0;
-    uint8_t savedCastleBlackLong = 0;
+    // The undo information, in the order of the position's own members, so
+    // that makeMove and unmakeMove copy it in blocks.
     uint8_t savedCastleWhiteShort = 0;
+    uint8_t savedCastleBlackShort = 0;
     uint8_t savedCastleWhiteLong = 0;
+    uint8_t savedCastleBlackLong = 0;
+    int8_t savedEpSquare = 0;
     uint32_t savedHashKey = 0;
     uint32_t savedPawnHashKey = 0;
-    int8_t savedEpSquare = 0;
     int32_t savedHalfmoveClock = 0;
 };
 
