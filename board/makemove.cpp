@@ -29,6 +29,10 @@ inline CastlingRook castlingRook(int f, int t, int p) {
     return {};
 }
 
+// setSquare for the rare moves (castling, en passant, promotion), kept out
+// of line so that the common moves' code stays small.
+[[gnu::noinline, gnu::cold]] void placeRarely(Position& pos, int s, int p) { pos.setSquare(s, p); }
+
 // The castling rights, and the keys with the halfmove clock, stand in the
 // same order in the position and in the move's undo information: each group
 // is saved and restored as one block.
@@ -84,8 +88,8 @@ void Position::makeMove(Move* m) {
         // Castling moves the rook too; any king move from its home ends both rights.
         if (const CastlingRook r = castlingRook(f, t, p); r.rook != EMPTY) {
             hashKey ^= z[r.to][r.rook] ^ z[r.from][r.rook];
-            setSquare(r.from, EMPTY);
-            setSquare(r.to, r.rook);
+            placeRarely(*this, r.from, EMPTY);
+            placeRarely(*this, r.to, r.rook);
         }
         if (f == E1 && p == WKING) castleWhiteShort = castleWhiteLong = 0;
         if (f == E8 && p == BKING) castleBlackShort = castleBlackLong = 0;
@@ -98,7 +102,7 @@ void Position::makeMove(Move* m) {
         m->captured = static_cast<int8_t>(c);
         hashKey ^= z[e][c];
         pawnHashKey ^= z[e][c];
-        setSquare(e, EMPTY);
+        placeRarely(*this, e, EMPTY);
         material = static_cast<int16_t>(material - pieceValue[c]);
         --(c == WPAWN ? whitePawnsOnFile : blackPawnsOnFile)[fileOf[e]];
         halfmoveClock = 0;
@@ -131,14 +135,14 @@ void Position::makeMove(Move* m) {
 
     if (m->promotion != 0) {
         const int q = m->promotion;
-        setSquare(t, q);
+        placeRarely(*this, t, q);
         hashKey ^= z[t][p];
         pawnHashKey ^= z[t][p];
         toggleKey(t, q);
         material = static_cast<int16_t>(material + pieceValue[q] - pieceValue[p]);
         --ownPawnsOnFile[fileOf[t]];
         ++officerCount;
-        setSquare(f, EMPTY);
+        placeRarely(*this, f, EMPTY);
     } else {
         const Bitboard path = squareMask[f] | toBit;
         *pieceBoard(p) ^= path;
@@ -172,14 +176,14 @@ void Position::unmakeMove(Move* m) {
         --ownPawnsOnFile[fileOf[t]];
     }
     if (const CastlingRook r = castlingRook(f, t, p); r.rook != EMPTY) {
-        setSquare(r.from, r.rook);
-        setSquare(r.to, EMPTY);
+        placeRarely(*this, r.from, r.rook);
+        placeRarely(*this, r.to, EMPTY);
     }
 
     const Bitboard toBit = squareMask[t];
     if (m->promotion != 0) {
-        setSquare(f, p);
-        setSquare(t, EMPTY);
+        placeRarely(*this, f, p);
+        placeRarely(*this, t, EMPTY);
         material = static_cast<int16_t>(material - pieceValue[m->promotion] + pieceValue[p]);
         ++ownPawnsOnFile[fileOf[t]];
         --officerCount;
@@ -201,7 +205,7 @@ void Position::unmakeMove(Move* m) {
     const int c = m->captured;
     if (m->epCapture != 0) {
         const int e = m->epCapture;
-        setSquare(e, c);
+        placeRarely(*this, e, c);
         material = static_cast<int16_t>(material + pieceValue[c]);
         ++(c == WPAWN ? whitePawnsOnFile : blackPawnsOnFile)[fileOf[e]];
         m->captured = 0;
