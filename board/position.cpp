@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "eval/bits.h"
+
 namespace {
 Bitboard squaresWhere(bool (*pred)(int file, int rank, int sf, int sr), int s) {
     Bitboard b = 0;
@@ -142,9 +144,7 @@ void Position::clearBoard() {
 
 int32_t Position::pieceSquareFromBoards() const {
     int32_t sum = 0;
-    for (int p = WKING; p <= BPAWN; ++p) {
-        if (p == NO_MAN) continue;
-        for (Bitboard b = this->*BOARD_OF[p]; b; b &= b - 1) sum += eval::PIECE_SQUARE[p][__builtin_ctzll(b) + 1];
-    }
+    for (int p = WKING; p <= BPAWN; ++p)
+        if (p != NO_MAN) sum += eval::sumOver(this->*BOARD_OF[p], eval::PIECE_SQUARE[p]);
     return sum;
 }
