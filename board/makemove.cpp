@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "board/castling.h"
 #include "board/move.h"
 #include "board/position.h"
 #include "board/zobrist.h"
@@ -18,14 +19,9 @@ struct CastlingRook {
     Piece rook = EMPTY;
 };
 inline CastlingRook castlingRook(int f, int t, int p) {
-    if (p == WKING && f == E1) {
-        if (t == C1) return {A1, D1, WROOK};
-        if (t == G1) return {H1, F1, WROOK};
-    }
-    if (p == BKING && f == E8) {
-        if (t == C8) return {A8, D8, BROOK};
-        if (t == G8) return {H8, F8, BROOK};
-    }
+    if (p != WKING && p != BKING) return {};
+    for (const Castling& c : CASTLINGS[p == WKING ? WHITE : BLACK])
+        if (f == c.kingFrom && t == c.kingTo) return {c.rookFrom, c.rookTo, p == WKING ? WROOK : BROOK};
     return {};
 }
 

@@ -1,6 +1,7 @@
 // Pseudo-legal move generation, captures and quiet moves apart. The order in
 // which moves are generated fixes the order of the lists and so breaks ties
 // in move ordering; keep it.
+#include "board/castling.h"
 #include "board/move.h"
 #include "board/position.h"
 #include "board/rays.h"
@@ -210,23 +211,6 @@ void Position::generateNonCaptures(MoveList& list, int ply, Scoring scoring) con
     if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
 }
 
-namespace {
-// One castling: the right it needs, the king's and the rook's home squares,
-// where the king lands, and the squares between king and rook.
-struct Castling {
-    uint8_t Position::*right;
-    int kingFrom, kingTo, rookFrom;
-    Bitboard between;
-};
-// By colour (BLACK, WHITE), the short castling first.
-constexpr Castling CASTLINGS[2][2] = {
-    {{&Position::castleBlackShort, E8, G8, H8, squareMask[F8] | squareMask[G8]},
-     {&Position::castleBlackLong, E8, C8, A8, squareMask[B8] | squareMask[C8] | squareMask[D8]}},
-    {{&Position::castleWhiteShort, E1, G1, H1, squareMask[F1] | squareMask[G1]},
-     {&Position::castleWhiteLong, E1, C1, A1, squareMask[B1] | squareMask[C1] | squareMask[D1]}},
-};
-}  // namespace
-
 void Position::generateCastling(MoveList& list) const {
     const uint8_t side = sideToMove == WHITE ? WHITE : BLACK;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
@@ -235,9 +219,8 @@ void Position::generateCastling(MoveList& list) const {
     // Castling: king and rook at home, the squares between empty, and neither
     // the king's square nor the squares it crosses or lands on attacked.
     for (const Castling& c : CASTLINGS[side]) {
-        const int crossed = (c.kingFrom + c.kingTo) / 2;
         if (this->*c.right && (king & squareMask[c.kingFrom]) && (rooks & squareMask[c.rookFrom]) &&
-            !(occupied & c.between) && !isAttacked(side, c.kingFrom) && !isAttacked(side, crossed) &&
+            !(occupied & c.between) && !isAttacked(side, c.kingFrom) && !isAttacked(side, c.rookTo) &&
             !isAttacked(side, c.kingTo))
             list.push(c.kingFrom, c.kingTo, 0, 0, side == WHITE ? WKING : BKING);
     }

@@ -60,9 +60,9 @@ constexpr auto CAPTURE_TERM = [] {
 
 // Most moves go to none of the preferred moves' squares and are scored by
 // history and capture alone.
-inline int32_t orderingScore(const SearchState& ss, const Preferred& k, const ListedMove& m, const Position& position) {
+inline int32_t orderingScore(const Preferred& k, const ListedMove& m, const Position& position) {
     const int from = m.from, to = m.to;
-    int32_t s = ss.history[from][to];
+    int32_t s = k.ss.history[from][to];
     s += CAPTURE_TERM[position.pieceAt(to)][m.piece];
     if (!(k.targets & squareMask[to])) return s;
     return s + k.terms(from, to);
@@ -70,14 +70,12 @@ inline int32_t orderingScore(const SearchState& ss, const Preferred& k, const Li
 }  // namespace
 
 void MoveList::addScored(const Move& m, int ply, const Position& position) {
-    const SearchState& ss = *theSearchState;
-    add(orderingScore(ss, Preferred(ss, ply), ListedMove(m), position), m);
+    add(orderingScore(Preferred(*theSearchState, ply), ListedMove(m), position), m);
 }
 
 void MoveList::scoreFrom(int k, int ply, const Position& position) {
     const int n = count;
     if (k >= n) return;
-    const SearchState& ss = *theSearchState;
-    const Preferred preferred(ss, ply);
-    for (int i = k; i < n; ++i) scores[i] = orderingScore(ss, preferred, moves[i], position);
+    const Preferred preferred(*theSearchState, ply);
+    for (int i = k; i < n; ++i) scores[i] = orderingScore(preferred, moves[i], position);
 }
