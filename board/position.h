@@ -216,3 +216,5 @@ private:
 
 // The inline attack test that isAttacked and kingAttacked use.
 #include "board/attacks.h"  // IWYU pragma: export
+// Making and taking back moves, inline.
+#include "board/makemove.h"  // IWYU pragma: export
