@@ -113,7 +113,7 @@ inline void emptyRun(int s, Bitboard occupied, Visit visit) {
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
         b &= clearMask[s];
-        const int code = (rooks & squareMask[s]) ? me.rook : me.queen;
+        const int code = pieceAt(s);  // the rook or the queen
         slider(s, code, rays::STRAIGHT_LINES[s], rays::Dir<EAST>{}, rays::Dir<WEST>{}, rays::Dir<NORTH>{},
                rays::Dir<SOUTH>{});
     }
@@ -122,7 +122,7 @@ inline void emptyRun(int s, Bitboard occupied, Visit visit) {
     for (Bitboard b = bishops | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
         b &= clearMask[s];
-        const int code = (bishops & squareMask[s]) ? me.bishop : me.queen;
+        const int code = pieceAt(s);  // the bishop or the queen
         slider(s, code, rays::DIAGONAL_LINES[s], rays::Dir<NORTH_EAST>{}, rays::Dir<SOUTH_WEST>{},
                rays::Dir<NORTH_WEST>{}, rays::Dir<SOUTH_EAST>{});
     }
@@ -174,7 +174,7 @@ inline void emptyRun(int s, Bitboard occupied, Visit visit) {
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
         b &= clearMask[s];
-        const int code = (rooks & squareMask[s]) ? me.rook : me.queen;
+        const int code = pieceAt(s);  // the rook or the queen
         auto to = [&](int t) { add(s, t, 0, code); };
         emptyRun<EAST>(s, occupied, to);
         emptyRun<WEST>(s, occupied, to);
@@ -185,7 +185,7 @@ inline void emptyRun(int s, Bitboard occupied, Visit visit) {
     for (Bitboard b = bishops | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
         b &= clearMask[s];
-        const int code = (bishops & squareMask[s]) ? me.bishop : me.queen;
+        const int code = pieceAt(s);  // the bishop or the queen
         auto to = [&](int t) { add(s, t, 0, code); };
         emptyRun<NORTH_EAST>(s, occupied, to);
         emptyRun<SOUTH_WEST>(s, occupied, to);
