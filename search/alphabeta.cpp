@@ -168,6 +168,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         }
 
         pos.makeMove(&m);
+        theHashTables->prefetch(pos.hashKey);  // the reply probes it first
         repKeys[repCount++] = pos.hashKey;
 
         if (pos.leftInCheck()) {

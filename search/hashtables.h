@@ -48,6 +48,10 @@ public:
         return e.key == key ? &e : nullptr;
     }
     void storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles);
+    // Has the processor fetch the slot of a key ahead of its probe: the
+    // tables are larger than its nearest caches.
+    void prefetch(uint32_t key) const { __builtin_prefetch(&entries[key & mask]); }
+    void prefetchPawn(uint32_t key) const { __builtin_prefetch(&pawnEntries[key & mask]); }
 
     uint32_t zobrist[120][14];
     std::unique_ptr<TtEntry[]> entries;

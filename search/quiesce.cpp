@@ -6,6 +6,7 @@
 // the clock and the stop flags are kept exactly as in alphaBeta.
 #include "board/move.h"
 #include "board/position.h"
+#include "search/hashtables.h"
 #include "search/searchstate.h"
 
 int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
@@ -45,6 +46,7 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
         }
 
         pos.makeMove(&m);
+        theHashTables->prefetchPawn(pos.pawnHashKey);  // the reply's evaluation reads it
 
         // The mover's own king must not be left attacked.
         if (pos.leftInCheck()) {
