@@ -35,9 +35,11 @@ inline void emptyRun(int s, Bitboard occupied, Visit visit) {
 }
 }  // namespace
 
-// Inlined into the one caller below.
+// One copy for each side to move, so that every choice between White's and
+// Black's men is made once, when the copy is chosen.
+template <bool White>
 [[gnu::always_inline]] inline void Position::captures(MoveList& list) const {
-    const bool white = sideToMove == WHITE;
+    constexpr bool white = White;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard enemy = white ? blackOccupancy : whiteOccupancy;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
@@ -128,8 +130,9 @@ inline void emptyRun(int s, Bitboard occupied, Visit visit) {
     }
 }
 
+template <bool White>
 [[gnu::always_inline]] inline void Position::nonCaptures(MoveList& list) const {
-    const bool white = sideToMove == WHITE;
+    constexpr bool white = White;
     const Side& me = white ? WHITE_SIDE : BLACK_SIDE;
     const Bitboard occupied = whiteOccupancy | blackOccupancy;
     const Bitboard empty = ~occupied;
@@ -201,13 +204,19 @@ inline void emptyRun(int s, Bitboard occupied, Visit visit) {
 // while the list is built.
 void Position::generateCaptures(MoveList& list, int ply, Scoring scoring) const {
     const int first = list.size();
-    captures(list);
+    if (sideToMove == WHITE)
+        captures<true>(list);
+    else
+        captures<false>(list);
     if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
 }
 
 void Position::generateNonCaptures(MoveList& list, int ply, Scoring scoring) const {
     const int first = list.size();
-    nonCaptures(list);
+    if (sideToMove == WHITE)
+        nonCaptures<true>(list);
+    else
+        nonCaptures<false>(list);
     if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
 }
 

@@ -206,7 +206,10 @@ public:
     Piece manOn[65];
 
 private:
+    // The generators proper, one copy for each side to move.
+    template <bool White>
     void captures(MoveList& list) const;
+    template <bool White>
     void nonCaptures(MoveList& list) const;
 
     // The bitboard of man p (a man's code, not EMPTY).
