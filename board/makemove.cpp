@@ -6,8 +6,8 @@ namespace makemove {
 [[gnu::noinline]] void placeRarely(Position& pos, int s, int p) { pos.setSquare(s, p); }
 
 namespace {
+// Called for castling moves only (a king's step of two files).
 const Castling* castlingOf(int kingFrom, int kingTo, int king) {
-    if (king != WKING && king != BKING) return nullptr;
     for (const Castling& c : CASTLINGS[king == WKING ? WHITE : BLACK])
         if (kingFrom == c.kingFrom && kingTo == c.kingTo) return &c;
     return nullptr;

@@ -168,7 +168,12 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         }
 
         pos.makeMove(&m);
-        theHashTables->prefetch(pos.hashKey);  // the reply probes it first
+        // Ask for the slot the reply reads first: an alpha-beta reply probes
+        // the table, a quiescence reply starts with the evaluation.
+        if (ply + 1 < depth)
+            theHashTables->prefetch(pos.hashKey);
+        else
+            theHashTables->prefetchPawn(pos.pawnHashKey);
         repKeys[repCount++] = pos.hashKey;
 
         if (pos.leftInCheck()) {
