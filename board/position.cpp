@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "eval/bits.h"
+#include "board/bits.h"
 
 namespace {
 Bitboard squaresWhere(bool (*pred)(int file, int rank, int sf, int sr), int s) {

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "board/position.h"
-#include "eval/bits.h"
+#include "board/bits.h"
 
 namespace eval {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "board/position.h"
-#include "eval/bits.h"
+#include "board/bits.h"
 #include "eval/endings.h"
 #include "eval/tables.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "board/position.h"
-#include "eval/bits.h"
+#include "board/bits.h"
 #include "eval/tables.h"
 #include "search/hashtables.h"
 

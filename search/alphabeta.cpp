@@ -8,7 +8,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "search/hashtables.h"
-#include "search/repetition.h"
+#include "board/repetition.h"
 #include "search/searchstate.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "board/types.h"
-#include "search/repetition.h"
-#include "search/scores.h"
+#include "board/repetition.h"
+#include "board/scores.h"
 
 // Wall-clock reading with whole seconds and milliseconds.
 struct ClockReading {

@@ -13,12 +13,12 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "front/book.h"
-#include "front/moveinput.h"
-#include "front/openingbook.h"
-#include "front/pgnreader.h"
-#include "front/polyglot.h"
-#include "front/polyglotkeys.h"
+#include "book/book.h"
+#include "notation/moveinput.h"
+#include "book/openingbook.h"
+#include "notation/pgnreader.h"
+#include "book/polyglot.h"
+#include "book/polyglotkeys.h"
 #include "tests/fen_util.h"
 
 namespace {

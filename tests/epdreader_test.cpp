@@ -1,5 +1,5 @@
 // The FEN/EPD reader: fields, counters, operations, malformed records.
-#include "front/epdreader.h"
+#include "notation/epdreader.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/position.h"
-#include "front/fen.h"
+#include "notation/fen.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 

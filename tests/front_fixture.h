@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "front/game.h"
+#include "game/game.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 #include "tests/fen_util.h"

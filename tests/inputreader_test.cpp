@@ -1,7 +1,7 @@
 // Standard input read ahead: the interpreter gets the text unchanged and in
 // order, and the reader tells at once when a "quit" line or the end of the
 // input has come.
-#include "front/inputreader.h"
+#include "protocol/inputreader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "front/uci.h"
+#include "protocol/uci.h"
 #include "search_fixture.h"
 
 namespace {

@@ -17,9 +17,9 @@
 
 #include "board/move.h"
 #include "board/perft.h"
-#include "front/epdreader.h"
-#include "front/game.h"
-#include "front/sanity.h"
+#include "notation/epdreader.h"
+#include "game/game.h"
+#include "board/sanity.h"
 #include "search/searchstate.h"
 #include "tests/fuzz/engine_move.h"
 #include "tests/fuzz/fuzz_support.h"

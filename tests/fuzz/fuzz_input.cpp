@@ -22,9 +22,9 @@
 
 #include "board/move.h"
 #include "board/perft.h"
-#include "front/game.h"
-#include "front/sanity.h"
-#include "front/words.h"
+#include "game/game.h"
+#include "board/sanity.h"
+#include "protocol/words.h"
 #include "search/searchstate.h"
 #include "tests/fuzz/engine_move.h"
 #include "tests/fuzz/fuzz_support.h"

@@ -2,7 +2,7 @@
 // engine's against: it shares no code with the engine, follows the rules of
 // chess directly, and counts the leaves of the legal-move tree (perft).
 //
-// It reads a playable position (front/sanity.h): one king a side, no pawn on
+// It reads a playable position (board/sanity.h): one king a side, no pawn on
 // the first or last rank, an en-passant square that names the pawn which has
 // just advanced two squares (the engine's convention).
 #pragma once

@@ -1,0 +1,89 @@
+// Start-up: options, the banner, the long-lived objects, then the input
+// thread and the play loop.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "book/book.h"
+#include "game/game.h"
+#include "book/openingbook.h"
+#include "search/hashtables.h"
+
+namespace {
+[[noreturn]] void printUsage() {
+    std::cout << "Tolvane parameters:\n"
+              << "  [-h n] - sets the size of the hashtable n=1..10\n"
+              << "  [-easy] - sets pondering off\n"
+              << "  [-createbook file] - creates an openingbook from file and writes it to\n"
+              << "                       Tolvane.obk\n"
+              << std::flush;
+    std::exit(0);
+}
+
+[[noreturn]] void createBook(const std::string& fileName) {
+    // Making moves keeps the engine's position keys up to date, so the key
+    // table must exist; its size report has no place here.
+    std::streambuf* const shown = std::cout.rdbuf(nullptr);
+    theHashTables = new HashTables(16383);
+    std::cout.rdbuf(shown);
+
+    theBookBuilder = new BookBuilder;
+    switch (theBookBuilder->build(fileName)) {
+        case BookBuilder::Outcome::Written:
+            std::cout << "Openingbook written to " << BOOK_FILE_NAME << std::endl;
+            break;
+        case BookBuilder::Outcome::CannotOpen:
+            std::cout << "Openingbook could not be created" << std::endl;
+            std::cout << "Error parsing file \"" << fileName << "\"" << std::endl;
+            break;
+        default:
+            std::cout << "Openingbook could not be created" << std::endl;
+            break;
+    }
+    std::exit(0);
+}
+
+// "-h n" for n = 1..10 selects 2^(n+13) slots.
+bool tableMaskFor(const std::string& value, uint32_t& mask) {
+    for (int n = 1; n <= 10; ++n)
+        if (value == std::to_string(n)) {
+            mask = (1u << (n + 13)) - 1;
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t mask = 65535;
+    bool easy = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "-h") {
+            if (i + 1 >= argc || !tableMaskFor(argv[i + 1], mask)) printUsage();
+            ++i;
+        } else if (arg == "-createbook") {
+            if (i + 1 >= argc) printUsage();
+            createBook(argv[i + 1]);
+        } else if (arg == "-easy") {
+            easy = true;
+        } else {
+            printUsage();
+        }
+    }
+
+    std::cout << "Welcome to Tolvane v" << VERSION << " for Win32\n"
+              << "Author: The Tolvane developers \n"
+              << "Contact via email: tolvane@example.org\n";
+    theHashTables = new HashTables(mask);
+    theGame = new Game;
+    loadOpeningBook();
+    theGame->printHelp();
+    if (easy) theGame->disablePondering();
+    std::cout << std::flush;
+    theGame->run();
+    delete theGame;
+    delete theOpeningBook;
+    delete theHashTables;
+    return 0;
+}

@@ -1,0 +1,228 @@
+// Building a Polyglot book from the games of a PGN file.
+#include "book/book.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "board/move.h"
+#include "board/position.h"
+#include "notation/fen.h"
+#include "notation/moveinput.h"
+#include "notation/pgnreader.h"
+#include "board/sanity.h"
+
+BookBuilder* theBookBuilder = nullptr;
+
+namespace {
+
+// Readable text of a word from the file, whatever bytes it holds.
+std::string printable(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c >= ' ' && c < 127 ? c : '?';
+    return out;
+}
+
+// A FEN text of six (or at least four) fields that names squares, men, side,
+// castling and en passant in the usual way.
+bool isWellFormedFen(const std::string& fen, std::string& why) {
+    std::istringstream in(fen);
+    std::string placement, side, castling, ep, halfmoves, fullmoves, extra;
+    in >> placement >> side >> castling >> ep >> halfmoves >> fullmoves >> extra;
+    if (ep.empty() || !extra.empty()) return why = "it does not have four to six fields", false;
+    int rank = 0, file = 0;
+    for (char c : placement) {
+        if (c == '/') {
+            if (file != 8) return why = "a rank does not hold eight squares", false;
+            ++rank;
+            file = 0;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else if (c != '\0' && std::strchr("KQRBNPkqrbnp", c) != nullptr) {
+            ++file;
+        } else {
+            return why = "the placement holds a character that names no man", false;
+        }
+        if (file > 8) return why = "a rank holds more than eight squares", false;
+    }
+    if (rank != 7 || file != 8) return why = "the placement does not hold eight ranks of eight squares", false;
+    if (side != "w" && side != "b") return why = "the side to move is neither w nor b", false;
+    if (castling != "-" && castling.find_first_not_of("KQkq") != std::string::npos)
+        return why = "the castling field is not - or made of KQkq", false;
+    const bool epOk =
+        ep == "-" || (ep.size() == 2 && ep[0] >= 'a' && ep[0] <= 'h' && ep[1] == (side == "w" ? '6' : '3'));
+    if (!epOk) return why = "the en-passant field names no square the side to move could take on", false;
+    for (const std::string* counter : {&halfmoves, &fullmoves})
+        if (counter->find_first_not_of("0123456789") != std::string::npos || counter->size() > 6)
+            return why = "a move counter is not a number", false;
+    return true;
+}
+
+// Sets pos from the FEN tag of a game; false, with the reason, when the tag
+// is malformed or names a position the engine cannot play on.
+bool setUpGameFen(Position& pos, const std::string& fen, std::string& why) {
+    if (!isWellFormedFen(fen, why)) return false;
+    setUpFen(pos, fen);
+    dropStaleEnPassant(pos);
+    return isPlayablePosition(pos, &why);
+}
+
+// The number of the full move at this ply of a game that started at the
+// given full move with the given side to move: "12." or "12...".
+std::string moveNumber(int startMove, bool blackStarted, int ply) {
+    const int half = ply + (blackStarted ? 1 : 0);
+    return std::to_string(startMove + half / 2) + (half % 2 ? "..." : ".");
+}
+
+}  // namespace
+
+void BookBuilder::addGames(std::istream& in) {
+    PgnReader reader(in, PLY_LIMIT);
+    auto pos = std::make_unique<Position>();
+    PgnGame game;
+    while (reader.next(game)) {
+        ++games;
+        const std::string name = "Game " + std::to_string(game.number) + " (line " + std::to_string(game.line) + ")";
+        for (const std::string& problem : game.problems) std::cout << name << ": " << problem << "\n";
+
+        if (const std::string variant = game.tag("Variant");
+            !variant.empty() && variant != "Standard" && variant != "standard" && variant != "chess") {
+            std::cout << name << ": variant \"" << printable(variant) << "\" is left out\n";
+            continue;
+        }
+        int startMove = 1;
+        if (const std::string fen = game.tag("FEN"); !fen.empty()) {
+            std::string why;
+            if (!setUpGameFen(*pos, fen, why)) {
+                std::cout << name << ": its FEN tag cannot be used (" << why << "); the game is left out\n";
+                continue;
+            }
+            std::istringstream in(fen);
+            std::vector<std::string> fields{std::istream_iterator<std::string>(in), {}};
+            if (fields.size() == 6) startMove = std::max(1, std::atoi(fields[5].c_str()));
+        } else {
+            pos->setInitialPosition();
+            pos->computeHashKeys();
+        }
+
+        // Points from the mover's side: 2 a win, 1 a draw, 0 a loss. A game
+        // without a known result counts as drawn for both sides.
+        const int whitePoints = game.result == "1-0" ? 2 : game.result == "0-1" ? 0 : 1;
+        const bool blackStarted = pos->sideToMove == BLACK;
+        int used = 0;
+        for (const std::string& text : game.moves) {
+            std::unique_ptr<Move> m = findRecordedMove(*pos, text);
+            if (!m) {
+                std::cout << name << ": illegal move " << moveNumber(startMove, blackStarted, used) << " "
+                          << printable(text) << "; the rest of the game is left out\n";
+                break;
+            }
+            Tally& t = tallies[{polyglotKey(*pos), encodeBookMove(*m, *pos)}];
+            t.points += pos->sideToMove == WHITE ? whitePoints : 2 - whitePoints;
+            if (t.lastGame != games) {
+                t.lastGame = games;
+                ++t.games;
+            }
+            pos->makeMove(m.get());
+            ++used;
+        }
+        if (used > 0) ++usedGames;
+    }
+}
+
+std::vector<BookEntry> BookBuilder::entries() const {
+    const int minGames = usedGames >= GAMES_FOR_SINGLES_RULE ? 2 : 1;
+    std::vector<BookEntry> book;
+    std::vector<uint64_t> points;
+    for (const auto& [key, tally] : tallies) {
+        if (tally.points == 0 || tally.games < minGames) continue;
+        book.push_back(BookEntry{key.first, key.second, 0, 0});
+        points.push_back(tally.points);
+    }
+    // Weights: the points, scaled down for a position whose best move has
+    // more than a 16-bit weight can hold; a move that scored keeps at least 1.
+    std::vector<std::size_t> order(book.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (book[a].key != book[b].key) return book[a].key < book[b].key;
+        if (points[a] != points[b]) return points[a] > points[b];
+        return book[a].move < book[b].move;
+    });
+    std::vector<BookEntry> sorted;
+    sorted.reserve(book.size());
+    for (std::size_t i = 0; i < order.size();) {
+        const uint64_t best = points[order[i]];  // the first of each key scored most
+        std::size_t j = i;
+        for (; j < order.size() && book[order[j]].key == book[order[i]].key; ++j) {
+            BookEntry e = book[order[j]];
+            const uint64_t p = points[order[j]];
+            e.weight = static_cast<uint16_t>(best <= 65535 ? p : std::max<uint64_t>(1, p * 65535 / best));
+            sorted.push_back(e);
+        }
+        i = j;
+    }
+    return sorted;
+}
+
+bool BookBuilder::write(const std::vector<BookEntry>& book, const std::string& path, std::string& error) const {
+    const std::string temporary = path + ".tmp";
+    std::FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) {
+        error = std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    for (const BookEntry& e : book) {
+        const auto bytes = entryBytes(e);
+        if (std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+            ok = false;
+            break;
+        }
+    }
+    if (!ok || std::fflush(out) != 0) ok = false;
+    if (!ok) error = std::strerror(errno);
+    if (std::fclose(out) != 0 && ok) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) std::remove(temporary.c_str());
+    return ok;
+}
+
+BookBuilder::Outcome BookBuilder::build(const std::string& fileName) {
+    std::cout << "Creating Tolvane openingbook" << std::endl;
+    std::error_code ec;
+    if (std::filesystem::is_directory(fileName, ec)) return Outcome::CannotOpen;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return Outcome::CannotOpen;
+    std::cout << "Parsing openings..." << std::endl;
+    addGames(in);
+    if (in.bad()) return Outcome::CannotOpen;
+    if (usedGames == 0) {
+        std::cout << "No readable game in \"" << fileName << "\"" << std::endl;
+        return Outcome::NoGame;
+    }
+    const std::vector<BookEntry> book = entries();
+    std::cout << usedGames << " of " << games << " games read, " << book.size() << " entries" << std::endl;
+    if (book.empty()) {
+        std::cout << "No move scored, so the book would be empty" << std::endl;
+        return Outcome::NoEntries;
+    }
+    std::string error;
+    if (!write(book, BOOK_FILE_NAME, error)) {
+        std::cout << "Cannot write " << BOOK_FILE_NAME << ": " << error << std::endl;
+        return Outcome::CannotWrite;
+    }
+    return Outcome::Written;
+}

@@ -1,0 +1,390 @@
+// The command interpreter: the body of the input thread. Every word of the
+// input is served by the first entry of the command table with that name;
+// any other word is a move. Commands that change the game stop the search
+// first (interruptSearch) and let the engine think again afterwards
+// (resumeAfterCommand), so the game position never changes under a search.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "game/game.h"
+#include "tools/memstatus.h"
+#include "book/openingbook.h"
+#include "game/output.h"
+#include "tools/perftcommand.h"
+#include "board/sanity.h"
+#include "protocol/uci.h"
+#include "protocol/words.h"
+#include "search/searchstate.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int MAX_FIXED_DEPTH = MAX_PLY - 1;
+
+// Multiplies a count by a unit, held within 0 .. the largest 32-bit value.
+int32_t scaled(int32_t value, int64_t unit) {
+    const int64_t product = static_cast<int64_t>(std::max(value, 0)) * unit;
+    return static_cast<int32_t>(std::min<int64_t>(product, std::numeric_limits<int32_t>::max()));
+}
+
+std::string nextWord(std::istream& in) {
+    std::string word;
+    readWord(in, word);
+    return word;
+}
+
+SearchState& state() { return *theSearchState; }
+
+// --- the commands, in the order of the table below ---
+
+void help(Game& g, std::istream&) { g.printHelp(); }
+
+void board(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    g.position->printBoard();
+}
+
+void randomMode(Game&, std::istream&) { state().toggleRandom(); }
+void beep(Game&, std::istream&) { state().toggleBeep(); }
+
+void newGame(Game& g, std::istream&) {
+    if (state().limits().icsMode) sendLine(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
+    g.interruptSearch();
+    state().resetForNewGame(*g.position);
+    state().setForceMode(0);
+}
+
+// "black" and "white" give the move to that side and the other side to the
+// engine; an en-passant square of the other side would then no longer fit
+// the board.
+void giveMoveTo(Game& g, uint8_t toMove) {
+    g.interruptSearch();
+    state().setEngineSide(toMove == WHITE ? BLACK : WHITE);
+    g.position->sideToMove = toMove;
+    dropStaleEnPassant(*g.position);
+    state().setForceMode(0);
+    g.resumeAfterCommand();
+}
+
+void black(Game& g, std::istream&) { giveMoveTo(g, BLACK); }
+void white(Game& g, std::istream&) { giveMoveTo(g, WHITE); }
+
+void switchSides(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().toggleEngineSide();
+    g.resumeAfterCommand();
+}
+
+// The search tables hold 32 plies, so a fixed depth is kept within 1..31.
+void searchDepth(Game& g, std::istream& in) {
+    const int32_t depth = std::clamp(wordToNumber(nextWord(in)), 1, MAX_FIXED_DEPTH);
+    g.interruptSearch();
+    state().setFixedDepth(depth);
+}
+
+void secondsPerMove(Game& g, std::istream& in) {
+    const int32_t seconds = wordToNumber(nextWord(in));
+    g.interruptSearch();
+    state().changeLimits([&](SearchLimits& l) {
+        l.baseTime = scaled(seconds, 1000);  // milliseconds per move
+        l.timeMode = TimeMode::FixedTime;
+    });
+}
+
+void ignore(Game&, std::istream&) {}
+void ignoreWord(Game&, std::istream& in) { nextWord(in); }
+void ignoreLine(Game&, std::istream& in) { skipRestOfLine(in); }
+
+void ping(Game&, std::istream& in) { sendLine("pong " + nextWord(in)); }
+
+void protover(Game&, std::istream& in) {
+    if (nextWord(in) == "2") {
+        sendLine(std::string("feature setboard=0 myname=\"Tolvane ") + VERSION + "\" " +
+                 "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 " +
+                 "analyze=1 colors=0 ics=1 name=0 pause=0 " + "done=1");
+    } else {
+        sendLine("Unable to set protocol. Missing or illegal protocol data.");
+    }
+}
+
+void go(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().prepareToMove(*g.position);
+    g.resumeAfterCommand();
+}
+
+void legal(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    g.listLegalMoves();
+}
+
+void memory(Game&, std::istream&) { sendText(memoryReport(queryMemoryStatus())); }
+
+void hard(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().changeLimits([](SearchLimits& l) { l.ponderAllowed = 1; });
+    g.resumeAfterCommand();
+}
+
+void easy(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
+    g.resumeAfterCommand();
+}
+
+void force(Game& g, std::istream&) {
+    g.interruptSearch();
+    state().setForceMode(1);
+}
+
+void result(Game& g, std::istream& in) {
+    skipRestOfLine(in);
+    g.interruptSearch();
+    if (state().limits().icsMode)
+        sendText("tellics resume\ntellics seek 15 0 r f\ntellics seek 5 0 r f\ntellics seek 2 0 r f\n");
+}
+
+void edit(Game& g, std::istream& in) {
+    g.interruptSearch();
+    g.editPosition(in);
+    g.resumeAfterCommand();
+}
+
+void undo(Game& g, std::istream&) {
+    g.interruptSearch();
+    if (!state().takeBack(*g.position)) sendLine("Takeback not possible");
+    g.resumeAfterCommand();
+}
+
+void takeBackTwo(Game& g, std::istream&) {
+    g.interruptSearch();
+    if (!state().takeBack(*g.position)) sendLine("Takeback not possible");
+    state().takeBack(*g.position);
+    g.resumeAfterCommand();
+}
+
+// A running search goes on; the analysis starts when the play loop is free.
+void analyze(Game& g, std::istream&) {
+    state().analyze = 1;
+    state().setForceMode(0);
+    g.resumeAfterCommand();
+}
+
+void exitAnalysis(Game& g, std::istream&) {
+    state().analyze = 0;
+    g.interruptSearch();
+}
+
+// Only the whole minutes of the base time count (5:30 is 5 minutes); the
+// number of moves and the increment are read and not used.
+void level(Game&, std::istream& in) {
+    nextWord(in);
+    const int32_t minutes = wordToNumber(nextWord(in));
+    nextWord(in);
+    state().changeLimits([&](SearchLimits& l) {
+        l.baseTime = scaled(minutes, 6000);
+        l.clockRemaining = l.baseTime;
+        l.timeMode = TimeMode::Clock;
+    });
+}
+
+// The engine's clock in centiseconds. With a fixed time per move the
+// interface still sends it before every move; the time per move stays.
+void engineClock(Game&, std::istream& in) {
+    const int32_t centiseconds = std::max(wordToNumber(nextWord(in)), 0);
+    state().changeLimits([&](SearchLimits& l) {
+        l.clockRemaining = centiseconds;
+        if (l.timeMode != TimeMode::FixedTime) l.baseTime = centiseconds;
+    });
+}
+
+void load(Game& g, std::istream& in) {
+    const std::string name = nextWord(in);
+    g.interruptSearch();
+    state().loadPosition(name.c_str(), *g.position);
+}
+
+// Runs a long command on this thread. Meanwhile, once "quit" or the end of
+// the input has been read ahead, a watcher keeps stopping whatever search
+// runs (the command's own, or the play loop's for "test"), so the command
+// ends within moments; the command itself asks inputEnding between steps.
+template <class Command>
+void runGivingWay(Game& g, Command command) {
+    std::atomic<bool> done{false};
+    std::thread watcher([&] {
+        while (!done.load()) {
+            if (g.inputEnding()) state().interrupt = 1;
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    command();
+    done = true;
+    watcher.join();
+}
+
+void test(Game& g, std::istream& in) {
+    const std::string name = nextWord(in);
+    g.interruptSearch();
+    runGivingWay(g, [&] { g.runEpdTest(name); });
+}
+
+void ics(Game&, std::istream& in) {
+    const uint8_t on = nextWord(in) == "-" ? 0 : 1;
+    state().changeLimits([&](SearchLimits& l) { l.icsMode = on; });
+}
+
+void escapes(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    if (!playableOrReported(*g.position, "")) return;
+    const auto escapes = g.position->listEscapes();
+    if (!escapes) return;
+    std::string grid;
+    for (int r = 8; r >= 1; --r) {
+        for (int f = 1; f <= 8; ++f) grid += (escapes->block & squareMask[makeSquare(f, r)]) ? '1' : '0';
+        grid += '\n';
+    }
+    sendText(grid);
+    for (const Move& m : escapes->moves) sendLine(m.toText());
+}
+
+void perft(Game& g, std::istream& in) {
+    const int32_t depth = wordToNumber(nextWord(in));
+    g.interruptSearch();
+    runPerftCommand(*g.position, depth, [&g] { return g.inputEnding(); });
+    g.resumeAfterCommand();
+}
+
+void divide(Game& g, std::istream& in) {
+    const int32_t depth = wordToNumber(nextWord(in));
+    g.interruptSearch();
+    runDivideCommand(*g.position, depth, [&g] { return g.inputEnding(); });
+    g.resumeAfterCommand();
+}
+
+void bookMoves(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    listBookMoves(*g.position);
+}
+
+void bench(Game& g, std::istream&) {
+    g.interruptSearch();
+    runGivingWay(g, [&] { g.runBench(); });
+    g.resumeAfterCommand();
+}
+
+struct Command {
+    const char* word;
+    void (*serve)(Game&, std::istream&);
+};
+
+// Tested in this order; the first entry with the word serves it.
+constexpr Command commands[] = {
+    {"help", help},
+    {"bd", board},
+    {"random", randomMode},
+    {"beep", beep},
+    {"new", newGame},
+    {"black", black},
+    {"white", white},
+    {"switch", switchSides},
+    {"sd", searchDepth},
+    {"st", secondsPerMove},
+    {"?", ignore},
+    {"ping", ping},
+    {"protover", protover},
+    {"go", go},
+    {"accepted", ignoreWord},
+    {"rejected", ignoreWord},
+    {"legal", legal},
+    {"mem", memory},
+    {"name", ignoreLine},
+    {"rating", ignoreLine},
+    {"hard", hard},
+    {"easy", easy},
+    {"post", ignore},
+    {"nopost", ignore},
+    {"xboard", ignore},
+    {"force", force},
+    {"result", result},
+    {"edit", edit},
+    {"undo", undo},
+    {"remove", takeBackTwo},
+    {"analyze", analyze},
+    {"exit", exitAnalysis},
+    {"level", level},
+    {"time", engineClock},
+    {"otim", ignoreWord},
+    {"computer", ignore},
+    {"load", load},
+    {"test", test},
+    {"ics", ics},
+    {".", ignore},
+    {"escapes", escapes},
+    {"perft", perft},
+    {"divide", divide},
+    {"bench", bench},
+    {"book", bookMoves},
+};
+
+// Any other word is a move.
+void userMove(Game& g, const std::string& word) {
+    g.interruptSearch();
+    g.enterUserMove(word);
+    g.resumeAfterCommand();
+}
+
+}  // namespace
+
+void Game::readCommands(std::istream& in) {
+    std::string word;
+    // The end of the input ends the program as "quit" does.
+    while (readWord(in, word) && word != "quit") {
+        if (word == "uci") {
+            // UCI for the rest of the process.
+            skipRestOfLine(in);
+            interruptSearch();
+            readUciCommands(*this, in);
+            break;
+        }
+        const auto* command =
+            std::find_if(std::begin(commands), std::end(commands), [&](const Command& c) { return word == c.word; });
+        if (command != std::end(commands))
+            command->serve(*this, in);
+        else
+            userMove(*this, word);
+        std::cout.flush();
+    }
+    interruptSearch();
+    theSearchState->quit = 1;
+    // The main thread may destroy the game as soon as running drops, so this
+    // is the thread's last touch of it; the thread ends at once.
+    running = 0;
+}
+
+void Game::interruptSearch() {
+    SearchState& s = state();
+    searchWasRunning = s.thinkRequest.load(std::memory_order_acquire);
+    s.interrupt = 1;
+    while (s.thinkRequest.load(std::memory_order_acquire)) std::this_thread::sleep_for(10ms);
+}
+
+void Game::resumeAfterCommand() {
+    SearchState& s = state();
+    s.interrupt = 0;
+    if (s.forceMode) return;
+    const SearchLimits limits = s.limits();
+    const bool analysing = s.analyze != 0;
+    const bool engineToMove = limits.engineSide == position->sideToMove;
+    const bool ponder = limits.ponderAllowed && searchWasRunning && limits.timeMode == TimeMode::Clock;
+    if (!analysing && !engineToMove && !ponder) return;
+    if (!playableOrReported(*position, "tellusererror ")) return;
+    s.pondering = analysing || engineToMove ? 0 : 1;
+    s.thinkRequest.store(1, std::memory_order_release);
+}

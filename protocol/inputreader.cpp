@@ -1,0 +1,92 @@
+#include "protocol/inputreader.h"
+
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t CHUNK = 4096;  // a longer line is passed on in pieces
+
+// True when the first word of the line is "quit".
+bool isQuitLine(const char* text, std::size_t length) {
+    std::size_t i = 0;
+    while (i < length && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    std::size_t end = i;
+    while (end < length && !std::isspace(static_cast<unsigned char>(text[end]))) ++end;
+    return std::string_view(text + i, end - i) == "quit";
+}
+
+}  // namespace
+
+InputReader::InputReader(std::istream& source) : in_(&queue_) {
+    thread_ = std::thread([this, &source] { readAll(source); });
+}
+
+void InputReader::finish() {
+    if (thread_.joinable()) thread_.join();
+}
+
+void InputReader::letGo() {
+    if (!thread_.joinable()) return;
+    if (ending())
+        thread_.join();
+    else
+        thread_.detach();
+}
+
+void InputReader::readAll(std::istream& source) {
+    char chunk[CHUNK];
+    bool lineStart = true;
+    for (;;) {
+        source.getline(chunk, sizeof chunk);
+        const auto got = static_cast<std::size_t>(source.gcount());
+        if (source.bad()) break;
+        if (source.fail() && !source.eof()) {
+            // A piece of a line that goes on beyond it.
+            source.clear();
+            const bool quit = lineStart && isQuitLine(chunk, got);
+            queue_.append(chunk, got);
+            lineStart = false;
+            if (quit) break;
+            continue;
+        }
+        if (got == 0 && source.eof()) break;
+        // The line end was read and counted, unless the input ended first.
+        const bool ended = source.eof();
+        const std::size_t length = ended ? got : got - 1;
+        const bool quit = lineStart && isQuitLine(chunk, length);
+        queue_.append(chunk, length);
+        queue_.append("\n", 1);
+        lineStart = true;
+        if (quit || ended) break;
+    }
+    ending_.store(1, std::memory_order_release);
+    queue_.close();
+}
+
+void InputReader::Queue::append(const char* text, std::size_t length) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pending_.append(text, length);
+    }
+    arrived_.notify_one();
+}
+
+void InputReader::Queue::close() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closed_ = true;
+    }
+    arrived_.notify_one();
+}
+
+InputReader::Queue::int_type InputReader::Queue::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait(lock, [this] { return !pending_.empty() || closed_; });
+    if (pending_.empty()) return traits_type::eof();
+    taken_.swap(pending_);
+    pending_.clear();
+    setg(taken_.data(), taken_.data(), taken_.data() + taken_.size());
+    return traits_type::to_int_type(*gptr());
+}

@@ -1,0 +1,302 @@
+// The UCI command reader: one command per line, words separated by blanks.
+// Words before the first known command are skipped and unknown words
+// ignored, as the protocol asks; every bad input gets an "info string"
+// naming what was wrong, and the game stays as it was.
+#include "protocol/uci.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/position.h"
+#include "notation/fen.h"
+#include "game/game.h"
+#include "game/output.h"
+#include "board/sanity.h"
+#include "protocol/words.h"
+#include "search/hashtables.h"
+#include "search/searchstate.h"
+
+namespace {
+
+// Characters of one line kept; a longer line is ignored as a whole.
+constexpr std::size_t MAX_LINE = 1 << 20;
+
+// What the input thread remembers between UCI commands.
+struct UciSession {
+    // The last "position" was refused: "go" has nothing to search.
+    bool noPosition = false;
+    bool ponderOption = true;
+};
+
+void info(const std::string& text) { sendLine("info string " + text); }
+
+// Reads one line; false at the end of the input. tooLong is set when the
+// line ran beyond MAX_LINE characters.
+bool readLine(std::istream& in, std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    int c;
+    bool any = false;
+    while ((c = in.get()) != EOF) {
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() < MAX_LINE)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    return any;
+}
+
+std::string lowercase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string joined(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator to) {
+    std::string text;
+    for (auto it = from; it != to; ++it) text += (text.empty() ? "" : " ") + *it;
+    return text;
+}
+
+SearchState& state() { return *theSearchState; }
+bool searchRunning() { return state().thinkRequest.load(std::memory_order_acquire) != 0; }
+
+// Ends a running search; its "bestmove" is out when this returns.
+void endSearch(Game& game) {
+    if (searchRunning()) game.interruptSearch();
+}
+
+// --- the commands ---
+
+void identify() {
+    sendLine(std::string("id name Tolvane ") + VERSION);
+    sendLine("id author The Tolvane developers");
+    sendLine("option name Hash type spin default " + std::to_string(megabytesFor(theHashTables->slots())) +
+             " min 1 max " + std::to_string(megabytesFor(tableSlotsFor(INT32_MAX))));
+    sendLine("option name Ponder type check default true");
+    sendLine("option name Clear Hash type button");
+    sendLine("uciok");
+}
+
+void setOption(Game& game, UciSession& session, const std::vector<std::string>& words) {
+    const auto nameAt = std::find(words.begin(), words.end(), "name");
+    if (nameAt == words.end()) {
+        info("setoption: no option name given");
+        return;
+    }
+    const auto valueAt = std::find(nameAt + 1, words.end(), "value");
+    const std::string name = joined(nameAt + 1, valueAt);
+    const std::optional<std::string> value =
+        valueAt == words.end() ? std::nullopt : std::optional<std::string>(joined(valueAt + 1, words.end()));
+    const std::string key = lowercase(name);
+
+    if (key == "hash") {
+        const int64_t largest = megabytesFor(tableSlotsFor(INT32_MAX));
+        const std::string text = value.value_or("");
+        const bool digits = !text.empty() && text.size() <= 12 &&
+                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int64_t mb = digits ? std::stoll(text) : -1;
+        if (mb < 1 || mb > largest) {
+            info("setoption: Hash must be a number of megabytes from 1 to " + std::to_string(largest) + ", not '" +
+                 text + "'; ignored");
+            return;
+        }
+        endSearch(game);
+        const uint32_t wanted = tableSlotsFor(mb);
+        const uint32_t got = theHashTables->resize(wanted);
+        if (got != wanted) info("setoption: not enough memory; Hash is " + std::to_string(megabytesFor(got)) + " MB");
+    } else if (key == "ponder") {
+        const std::string v = lowercase(value.value_or(""));
+        if (v != "true" && v != "false") {
+            info("setoption: Ponder must be true or false, not '" + value.value_or("") + "'; ignored");
+            return;
+        }
+        session.ponderOption = v == "true";
+    } else if (key == "clear hash") {
+        endSearch(game);
+        state().clearSearchMemory();
+    } else {
+        info("setoption: unknown option '" + name + "'; ignored");
+    }
+}
+
+// The move of pos named by text in coordinate form (e2e4, e7e8q, castling
+// as the king's move), or null.
+std::optional<Move> legalMoveNamed(Position& pos, const std::string& text) {
+    const std::string wanted = lowercase(text);
+    const MoveList legal = pos.legalMoves();
+    for (int k = 0; k < legal.size(); ++k)
+        if (legal.at(k).toText() == wanted) return legal.at(k);
+    return std::nullopt;
+}
+
+void setPosition(Game& game, UciSession& session, const std::vector<std::string>& words) {
+    // words[0] is "position".
+    const auto movesAt = std::find(words.begin(), words.end(), "moves");
+    Position start;
+    if (words.size() >= 2 && words[1] == "startpos") {
+        start.setInitialPosition();
+        start.computeHashKeys();
+    } else if (words.size() >= 2 && words[1] == "fen") {
+        const std::string fen = joined(words.begin() + 2, movesAt);
+        if (!setUpFen(start, fen)) {
+            info("position: malformed FEN '" + fen + "'; the position is unchanged and go answers bestmove 0000");
+            endSearch(game);
+            session.noPosition = true;
+            return;
+        }
+    } else {
+        info("position: startpos or fen expected; the position is unchanged and go answers bestmove 0000");
+        endSearch(game);
+        session.noPosition = true;
+        return;
+    }
+
+    endSearch(game);
+    SearchState& ss = state();
+    std::lock_guard<std::mutex> lock(game.boardMutex);
+    Position& pos = *game.position;
+    pos = start;
+    ss.restartGameRecord();
+    ss.resetMateBounds();
+    session.noPosition = false;
+
+    std::string why;
+    if (!isPlayablePosition(pos, &why)) {
+        info("position: unplayable position (" + why + "); go answers bestmove 0000");
+        if (movesAt != words.end() && movesAt + 1 != words.end()) info("position: the moves are not played");
+        return;
+    }
+    // The moves are played as game moves, so that repetitions and the
+    // fifty-move count work as in a game. A move that is not legal ends the
+    // list: the moves before it stand.
+    for (auto it = movesAt == words.end() ? words.end() : movesAt + 1; it != words.end(); ++it) {
+        const std::optional<Move> m = legalMoveNamed(pos, *it);
+        if (!m) {
+            info("position: illegal move '" + *it + "'; the position after the moves before it stands");
+            return;
+        }
+        ss.playUserMove(*m, pos);
+    }
+}
+
+void go(Game& game, const UciSession& session, const std::vector<std::string>& words) {
+    SearchState& ss = state();
+    bool running;
+    {
+        std::lock_guard<std::mutex> lock(uciAnswerMutex());
+        running = searchRunning();
+    }
+    if (running) {
+        info("go: a search is running; send stop first");
+        return;
+    }
+    const uint8_t sideToMove = game.position->sideToMove;  // no search runs: the position stays
+    const UciGo request = parseGo(std::vector<std::string>(words.begin() + 1, words.end()), sideToMove);
+    for (const std::string& text : request.complaints) info(text);
+    if (session.noPosition) {
+        info("go: no position to search");
+        sendLine("bestmove 0000");
+        return;
+    }
+    std::string why;
+    bool noMove = false;
+    {
+        std::lock_guard<std::mutex> lock(game.boardMutex);
+        if (isPlayablePosition(*game.position, &why)) {
+            noMove = game.position->legalMoves().isEmpty();
+        }
+    }
+    if (!why.empty()) {
+        info("go: unplayable position (" + why + ")");
+        sendLine("bestmove 0000");
+        return;
+    }
+    // Without a legal move the answer is "bestmove 0000", at once unless the
+    // search was to wait for "stop" or "ponderhit".
+    if (noMove && !request.limits.infinite && !request.ponder) {
+        sendLine("bestmove 0000");
+        return;
+    }
+    ss.setLimits(request.limits);
+    ss.resetMateBounds();
+    ss.analyze = 0;
+    ss.pondering = request.ponder ? 1 : 0;
+    ss.interrupt = 0;
+    ss.thinkRequest.store(1, std::memory_order_release);
+}
+
+void newGame(Game& game, UciSession& session) {
+    endSearch(game);
+    std::lock_guard<std::mutex> lock(game.boardMutex);
+    state().resetForNewGame(*game.position);
+    session.noPosition = false;
+}
+
+}  // namespace
+
+uint32_t tableSlotsFor(int64_t megabytes) {
+    // The "-h" family: 2^(n+13) slots for n = 1..10.
+    uint32_t slots = 1u << 14;
+    for (int n = 2; n <= 10; ++n) {
+        const uint32_t more = 1u << (n + 13);
+        if (megabytesFor(more) > megabytes) break;
+        slots = more;
+    }
+    return slots;
+}
+
+int64_t megabytesFor(uint32_t slots) {
+    const int64_t bytes = int64_t{slots} * (sizeof(TtEntry) + sizeof(PawnEntry) + 1);
+    return (bytes + (1 << 20) - 1) >> 20;
+}
+
+void readUciCommands(Game& game, std::istream& in) {
+    UciSession session;
+    identify();
+    std::string line;
+    bool tooLong = false;
+    while (readLine(in, line, tooLong)) {
+        if (tooLong) {
+            info("line of more than " + std::to_string(MAX_LINE) + " characters ignored");
+            continue;
+        }
+        std::vector<std::string> words = splitWords(line);
+        // Words before the first known command are skipped.
+        static const char* const known[] = {"uci",      "debug", "isready", "setoption", "register", "ucinewgame",
+                                            "position", "go",    "stop",    "ponderhit", "quit"};
+        const auto first = std::find_if(words.begin(), words.end(), [](const std::string& w) {
+            return std::find(std::begin(known), std::end(known), w) != std::end(known);
+        });
+        if (first == words.end()) continue;
+        words.erase(words.begin(), first);
+        const std::string& command = words[0];
+
+        if (command == "quit") return;
+        if (command == "uci") {
+            identify();
+        } else if (command == "isready") {
+            sendLine("readyok");
+        } else if (command == "setoption") {
+            setOption(game, session, words);
+        } else if (command == "ucinewgame") {
+            newGame(game, session);
+        } else if (command == "position") {
+            setPosition(game, session, words);
+        } else if (command == "go") {
+            go(game, session, words);
+        } else if (command == "stop") {
+            endSearch(game);
+        } else if (command == "ponderhit") {
+            if (searchRunning()) state().pondering = 0;
+        }
+        // "debug" and "register" need no answer.
+    }
+}

@@ -1,0 +1,59 @@
+// Memory figures on Linux, from the kernel's own reports:
+// - physical memory: MemTotal and MemAvailable of /proc/meminfo; the memory
+//   load is the share of MemTotal that is not available;
+// - the process's address space: its limit RLIMIT_AS (getrlimit) when one is
+//   set, otherwise the size of the user address space of the architecture
+//   (128 TiB on 64-bit systems, 3 GiB on 32-bit ones); the free part is that
+//   total minus the process's current virtual size, VmSize of
+//   /proc/self/status.
+#include "tools/memstatus.h"
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// Value in kB of a "Name:   1234 kB" line of a /proc file; 0 when missing.
+uint64_t procValueKb(const char* path, const std::string& name) {
+    std::ifstream file(path);
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.compare(0, name.size() + 1, name + ":") != 0) continue;
+        std::istringstream fields(line.substr(name.size() + 1));
+        uint64_t value = 0;
+        fields >> value;
+        return value;
+    }
+    return 0;
+}
+
+uint64_t addressSpaceSize() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) return limit.rlim_cur;
+    return sizeof(void*) == 8 ? uint64_t{1} << 47 : uint64_t{3} << 30;
+}
+
+}  // namespace
+
+MemoryStatus queryMemoryStatus() {
+    MemoryStatus status;
+    status.totalPhysical = procValueKb("/proc/meminfo", "MemTotal") * 1024;
+    status.freePhysical = procValueKb("/proc/meminfo", "MemAvailable") * 1024;
+    if (status.freePhysical > status.totalPhysical) status.freePhysical = status.totalPhysical;
+    if (status.totalPhysical > 0)
+        status.loadPercent = (status.totalPhysical - status.freePhysical) * 100 / status.totalPhysical;
+    status.totalVirtual = addressSpaceSize();
+    const uint64_t used = procValueKb("/proc/self/status", "VmSize") * 1024;
+    status.freeVirtual = used < status.totalVirtual ? status.totalVirtual - used : 0;
+    return status;
+}
+
+std::string memoryReport(const MemoryStatus& status) {
+    return "Memory usage: " + std::to_string(status.loadPercent) + "%\n" +
+           "Tot. physical memory: " + std::to_string(status.totalPhysical) + "\n" +
+           "Free physical memory: " + std::to_string(status.freePhysical) + "\n" +
+           "Tot. virtual memory: " + std::to_string(status.totalVirtual) + "\n" +
+           "Free virtual memory: " + std::to_string(status.freeVirtual) + "\n";
+}
