@@ -2,11 +2,14 @@
 // thread and the play loop.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "book/book.h"
-#include "game/game.h"
 #include "book/openingbook.h"
+#include "game/game.h"
+#include "protocol/commands.h"
+#include "protocol/output.h"
 #include "search/hashtables.h"
 
 namespace {
@@ -43,6 +46,19 @@ namespace {
     std::exit(0);
 }
 
+// Reads Tolvane.obk of the working directory into theOpeningBook and reports
+// on it in one line, unless there is no such file.
+void loadOpeningBook() {
+    auto book = std::make_unique<OpeningBook>();
+    std::string problem;
+    if (book->load(BOOK_FILE_NAME, problem)) {
+        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + ": " + std::to_string(book->size()) + " entries");
+        theOpeningBook = book.release();
+    } else if (!problem.empty()) {
+        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + " not used: " + problem);
+    }
+}
+
 // "-h n" for n = 1..10 selects 2^(n+13) slots.
 bool tableMaskFor(const std::string& value, uint32_t& mask) {
     for (int n = 1; n <= 10; ++n)
@@ -76,12 +92,13 @@ int main(int argc, char** argv) {
               << "Author: The Tolvane developers \n"
               << "Contact via email: tolvane@example.org\n";
     theHashTables = new HashTables(mask);
+    sendText(tableSizesText(*theHashTables));
     theGame = new Game;
     loadOpeningBook();
-    theGame->printHelp();
+    printHelp();
     if (easy) theGame->disablePondering();
     std::cout << std::flush;
-    theGame->run();
+    serveStandardInput(*theGame);
     delete theGame;
     delete theOpeningBook;
     delete theHashTables;

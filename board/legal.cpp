@@ -21,8 +21,8 @@ void keepLegal(Position& pos, MoveList& from, MoveList& to) {
 MoveList Position::legalMoves() {
     MoveList captures;
     MoveList quiet;
-    generateCaptures(captures, 0, Scoring::UNSCORED);
-    generateNonCaptures(quiet, 0, Scoring::UNSCORED);
+    generateCaptures(captures);
+    generateNonCaptures(quiet);
     MoveList result;
     keepLegal(*this, quiet, result);
     keepLegal(*this, captures, result);

@@ -2,7 +2,7 @@
 //
 // A Move carries the move and the undo information makeMove writes into it.
 // A MoveList holds moves with their ordering scores. It behaves as a stack:
-// push and addScored put a move at the head, pop takes the head, and
+// push and add put a move at the head, pop takes the head, and
 // bestToFront exchanges the head with better-scored later moves. The list
 // keeps only what names a move (eight bytes a move, so that ordering moves
 // little memory); pop and at hand out whole Moves. The moves live in an array
@@ -69,11 +69,6 @@ public:
     int32_t savedHalfmoveClock = 0;
 };
 
-// Whether a generated list gets the search's ordering scores. Lists for the
-// front end and perft go without: scoring reads the search's killers and
-// history, which the search thread may be writing.
-enum class Scoring { UNSCORED, SCORED };
-
 // A move as a list keeps it: squares, promotion, en-passant square and man.
 struct alignas(8) ListedMove {
     int8_t from, to, promotion, epCapture, piece;
@@ -137,11 +132,14 @@ public:
     Move at(int k) const { return moves[count - 1 - k].toMove(); }
     int32_t scoreAt(int k) const { return scores[count - 1 - k]; }
 
-    // Move ordering: insert with its ordering score, or score the moves
-    // from the k-th added on (k = 0 is the first added) as addScored would
-    // have scored them; bring the best to the front.
-    void addScored(const Move& m, int ply, const Position& position);
-    void scoreFrom(int k, int ply, const Position& position);
+    // Move ordering: gives the moves from the k-th added on (k = 0 is the
+    // first added) the scores score(listedMove) says; bring the best to
+    // the front.
+    template <class Score>
+    void scoreFrom(int k, const Score& score) {
+        const int n = count;
+        for (int i = k; i < n; ++i) scores[i] = score(moves[i]);
+    }
     // From the head's successor to the tail, every move scoring above the
     // best seen so far (which starts at 0, not at the head's score) changes
     // places with the head. The head's contents are carried along and

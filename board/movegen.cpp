@@ -199,25 +199,18 @@ template <bool White>
     generateCastling(list);
 }
 
-// The search's lists are scored once generated: a move's score depends only
-// on the move, the position and the search's tables, none of which change
-// while the list is built.
-void Position::generateCaptures(MoveList& list, int ply, Scoring scoring) const {
-    const int first = list.size();
+void Position::generateCaptures(MoveList& list) const {
     if (sideToMove == WHITE)
         captures<true>(list);
     else
         captures<false>(list);
-    if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
 }
 
-void Position::generateNonCaptures(MoveList& list, int ply, Scoring scoring) const {
-    const int first = list.size();
+void Position::generateNonCaptures(MoveList& list) const {
     if (sideToMove == WHITE)
         nonCaptures<true>(list);
     else
         nonCaptures<false>(list);
-    if (scoring == Scoring::SCORED) list.scoreFrom(first, ply, *this);
 }
 
 void Position::generateCastling(MoveList& list) const {

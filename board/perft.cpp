@@ -199,9 +199,9 @@ uint64_t perft(Position& pos, int depth) {
     const LegalityGuard guard(pos);
     if (depth == 1) return countLegal(pos, guard);
     MoveList list;
-    pos.generateCaptures(list, 0, Scoring::UNSCORED);
+    pos.generateCaptures(list);
     uint64_t n = searchList(pos, list, guard, depth);
-    pos.generateNonCaptures(list, 0, Scoring::UNSCORED);
+    pos.generateNonCaptures(list);
     n += searchList(pos, list, guard, depth);
     return n;
 }

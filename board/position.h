@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "board/move.h"
+#include "board/piecesquare.h"
 #include "board/types.h"
-#include "eval/piecesquare.h"
 
 class Position {
 public:
@@ -100,11 +100,10 @@ public:
     bool inCheck() const { return kingAttacked(sideToMove); }
     bool leftInCheck() const { return kingAttacked(sideToMove ^ 1); }
 
-    // Pseudo-legal generation, appended to the list at its head. The search
-    // has each move scored for ordering as it is added; the front end's
-    // lists (legal moves, perft) go unscored.
-    void generateCaptures(MoveList& list, int ply, Scoring scoring) const;
-    void generateNonCaptures(MoveList& list, int ply, Scoring scoring) const;
+    // Pseudo-legal generation, appended to the list at its head with score
+    // 0; the search scores its lists for ordering once they are generated.
+    void generateCaptures(MoveList& list) const;
+    void generateNonCaptures(MoveList& list) const;
     // The castling moves alone, unscored (the last moves generateNonCaptures gives).
     void generateCastling(MoveList& list) const;
     // Legal moves of the side to move, unscored: captures first, each group
@@ -160,9 +159,6 @@ public:
     int findFromSquare(int start, int piece) const;
     int findOnRank(char rank, int piece) const;
     int findOnFile(char file, int piece) const;
-
-    // Console display of the board and its counters.
-    void printBoard() const;
 
     // --- members, in the order of the board's design ---
     Bitboard whiteKing, blackKing;

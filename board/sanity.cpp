@@ -2,8 +2,6 @@
 
 #include <bit>
 
-#include "game/output.h"
-
 namespace {
 
 bool fail(std::string* why, const char* reason) {
@@ -46,13 +44,6 @@ bool isPlayablePosition(const Position& pos, std::string* why) {
     if (pos.leftInCheck()) return fail(why, "the side not to move is in check");
     if (!epSquareMatches(pos)) return fail(why, "the en-passant square does not match the board");
     return true;
-}
-
-bool playableOrReported(const Position& pos, std::string_view prefix) {
-    std::string why;
-    if (isPlayablePosition(pos, &why)) return true;
-    sendLine(std::string(prefix) + "Illegal position: " + why);
-    return false;
 }
 
 void dropStaleEnPassant(Position& pos) {

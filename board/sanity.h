@@ -17,12 +17,6 @@
 // Otherwise false, with the reason in *why (when why is not null).
 bool isPlayablePosition(const Position& pos, std::string* why);
 
-// The one check-and-print: true when pos is playable; otherwise prints
-// prefix, "Illegal position: " and the reason, and returns false. The prefix
-// is "tellusererror " where the interface should show the message to the
-// user, and empty for console reports.
-bool playableOrReported(const Position& pos, std::string_view prefix);
-
 // Clears the en-passant square when it does not name a pawn of the side not
 // to move standing on its fourth rank with the two squares behind it empty.
 void dropStaleEnPassant(Position& pos);

@@ -14,10 +14,10 @@
 
 #include "board/move.h"
 #include "board/position.h"
+#include "board/sanity.h"
 #include "notation/fen.h"
 #include "notation/moveinput.h"
 #include "notation/pgnreader.h"
-#include "board/sanity.h"
 
 BookBuilder* theBookBuilder = nullptr;
 

@@ -10,10 +10,8 @@
 #include <memory>
 
 #include "board/position.h"
-#include "book/book.h"
-#include "game/output.h"
 #include "board/sanity.h"
-#include "search/searchstate.h"
+#include "book/book.h"
 
 OpeningBook* theOpeningBook = nullptr;
 
@@ -106,50 +104,4 @@ bool OpeningBook::choose(Position& pos, Move& chosen) {
     if (i < 0) return false;
     chosen = choices[static_cast<std::size_t>(i)].move;
     return true;
-}
-
-void loadOpeningBook() {
-    auto book = std::make_unique<OpeningBook>();
-    std::string problem;
-    if (book->load(BOOK_FILE_NAME, problem)) {
-        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + ": " + std::to_string(book->size()) + " entries");
-        theOpeningBook = book.release();
-    } else if (!problem.empty()) {
-        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + " not used: " + problem);
-    }
-}
-
-bool bookMayPlay(const SearchState& ss, const Position& pos) {
-    const SearchLimits limits = ss.limits();
-    return theOpeningBook != nullptr && limits.timeMode != TimeMode::FixedDepth && !ss.analyze.load() &&
-           !ss.pondering.load() && !ss.epdTestRunning && !ss.interrupt.load() && pos.sideToMove == limits.engineSide;
-}
-
-void playBookMove(SearchState& ss, const Move& m, Position& game) {
-    if (ss.interrupt.load() || ss.quit.load() || game.sideToMove != ss.limits().engineSide) return;
-    Move played = m;
-    played.score = 0;
-    ss.recordEngineMove(played, game);
-}
-
-void listBookMoves(Position& pos) {
-    std::vector<BookChoice> choices;
-    if (theOpeningBook) choices = theOpeningBook->movesFor(pos);
-    uint64_t total = 0;
-    for (const BookChoice& c : choices) total += c.weight;
-    if (choices.empty()) {
-        sendLine("No book moves");
-        return;
-    }
-    std::stable_sort(choices.begin(), choices.end(),
-                     [](const BookChoice& a, const BookChoice& b) { return a.weight > b.weight; });
-    std::string text;
-    for (const BookChoice& c : choices) {
-        char share[16];
-        std::snprintf(share, sizeof share, "%5.1f%%", total ? 100.0 * c.weight / static_cast<double>(total) : 0.0);
-        char line[64];
-        std::snprintf(line, sizeof line, "%-6s %5u %s\n", c.move.toText().c_str(), unsigned{c.weight}, share);
-        text += line;
-    }
-    sendText(text);
 }

@@ -14,7 +14,6 @@
 #include "book/polyglot.h"
 
 class Position;
-class SearchState;
 
 // A legal move of a position with its weight in the book.
 struct BookChoice {
@@ -56,21 +55,3 @@ private:
 
 // The engine's book; null when it plays without one.
 extern OpeningBook* theOpeningBook;
-
-// Reads Tolvane.obk of the working directory into theOpeningBook and reports
-// on it in one line, unless there is no such file.
-void loadOpeningBook();
-
-// True when the engine is to play its own move in a game now and may take
-// it from the book: a clock or a fixed time per move, no analysis, no ponder
-// search, no test run.
-bool bookMayPlay(const SearchState& ss, const Position& pos);
-
-// Plays the book move m on the game position as the engine's move: prints
-// it, makes it and records it. Nothing is played when a command has
-// interrupted the search meanwhile.
-void playBookMove(SearchState& ss, const Move& m, Position& game);
-
-// The "book" console command: the book moves of the position with their
-// weights and shares, or "No book moves".
-void listBookMoves(Position& pos);

@@ -3,8 +3,8 @@
 
 #include <bit>
 
-#include "board/position.h"
 #include "board/bits.h"
+#include "board/position.h"
 
 namespace eval {
 

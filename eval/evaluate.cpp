@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "board/position.h"
 #include "board/bits.h"
+#include "board/position.h"
 #include "eval/endings.h"
 #include "eval/tables.h"
 

@@ -2,10 +2,10 @@
 // the pawn square tables, cached in the pawn table under the pawn key.
 #include <cstdint>
 
-#include "board/position.h"
 #include "board/bits.h"
+#include "board/position.h"
+#include "eval/pawntable.h"
 #include "eval/tables.h"
-#include "search/hashtables.h"
 
 namespace {
 
@@ -69,10 +69,10 @@ int16_t Position::computePawnScore(uint8_t& whiteFiles, uint8_t& blackFiles) con
 // The cache is keyed by the pawns alone, so a score computed in one phase is
 // returned unchanged in the other until its slot is overwritten.
 int16_t Position::pawnScore() const {
-    if (const PawnEntry* entry = theHashTables->probePawn(pawnHashKey)) return entry->score;
+    if (const PawnEntry* entry = thePawnTable->probePawn(pawnHashKey)) return entry->score;
     uint8_t whiteFiles = 0;
     uint8_t blackFiles = 0;
     const int16_t score = computePawnScore(whiteFiles, blackFiles);
-    theHashTables->storePawn(pawnHashKey, score, whiteFiles, blackFiles);
+    thePawnTable->storePawn(pawnHashKey, score, whiteFiles, blackFiles);
     return score;
 }

@@ -1,25 +1,14 @@
-// Constant square tables of the evaluation and the pawn structure.
-//
-// Each table is drawn as a board diagram and turned into a table indexed by
-// square number (1 = a1 .. 64 = h8; entry 0 is 0 and never read).
+// Constant square tables of the evaluation and the pawn structure, drawn as
+// board diagrams (see board/piecesquare.h for the form). The knight, bishop,
+// rook and queen tables live with the board, which keeps their sum.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "board/piecesquare.h"
+
 namespace eval {
-
-template <typename T>
-using SquareTable = std::array<T, 65>;
-
-// Diagram row 0 is rank 8, column 0 is file a.
-template <typename T>
-constexpr SquareTable<T> fromDiagram(const std::array<T, 64>& diagram) {
-    SquareTable<T> t{};
-    for (int rank = 1; rank <= 8; ++rank)
-        for (int file = 1; file <= 8; ++file) t[8 * (rank - 1) + file] = diagram[8 * (8 - rank) + (file - 1)];
-    return t;
-}
 
 // clang-format off
 // Diagrams: rank 8 on the top row, files a to h from left to right.
@@ -72,51 +61,6 @@ inline constexpr SquareTable<int8_t> mopUpTable = fromDiagram<int8_t>({
      11,   7,   3,   2,   2,   3,   7,  11,
      15,  11,   7,   5,   5,   7,  11,  15,
      18,  15,  11,  10,  10,  11,  15,  18,
-});
-
-// The piece tables below serve both colours unchanged.
-inline constexpr SquareTable<int8_t> knightTable = fromDiagram<int8_t>({
-    -10,  -8,  -8,  -8,  -8,  -8,  -8, -10,
-     -4,  -3,  -2,  -2,  -2,  -2,  -3,  -4,
-     -3,  -2,   5,   5,   5,   5,  -2,  -3,
-     -3,  -2,   5,  10,  10,   5,  -2,  -3,
-     -3,  -2,   5,  10,  10,   5,  -2,  -3,
-     -3,  -2,   5,   5,   5,   5,  -2,  -3,
-     -4,  -3,  -2,  -2,  -2,  -2,  -3,  -4,
-    -10,  -8,  -8,  -8,  -8,  -8,  -8, -10,
-});
-
-inline constexpr SquareTable<int8_t> bishopTable = fromDiagram<int8_t>({
-     -8,  -8,  -8,  -8,  -8,  -8,  -8,  -8,
-     -4,  -2,  -2,  -2,  -2,  -2,  -2,  -4,
-     -4,  -2,   5,   5,   5,   5,  -2,  -4,
-     -4,  -2,   5,  10,  10,   5,  -2,  -4,
-     -4,  -2,   5,  10,  10,   5,  -2,  -4,
-     -4,  -2,   5,   5,   5,   5,  -2,  -4,
-     -4,  -2,  -2,  -2,  -2,  -2,  -2,  -4,
-     -8,  -8,  -8,  -8,  -8,  -8,  -8,  -8,
-});
-
-inline constexpr SquareTable<int8_t> rookTable = fromDiagram<int8_t>({
-     -1,  -1,   4,   7,   7,   4,  -1,  -1,
-     -1,  -1,   4,   7,   7,   4,  -1,  -1,
-     -1,  -1,   4,   7,   7,   4,  -1,  -1,
-     -1,  -1,   4,   7,   7,   4,  -1,  -1,
-     -1,  -1,   4,   7,   7,   4,  -1,  -1,
-     -1,  -1,   4,   7,   7,   4,  -1,  -1,
-     -1,  -1,   4,   7,   7,   4,  -1,  -1,
-     -1,  -1,   4,   7,   7,   4,  -1,  -1,
-});
-
-inline constexpr SquareTable<int8_t> queenTable = fromDiagram<int8_t>({
-     -2,  -2,  -2,  -2,  -2,  -2,  -2,  -2,
-      3,   3,   3,   3,   3,   3,   3,   3,
-      1,   3,   3,   5,   5,   3,   3,   1,
-      1,   3,   5,   5,   5,   5,   3,   1,
-      1,   3,   5,   5,   5,   5,   3,   1,
-      1,   3,   3,   5,   5,   3,   3,   1,
-      3,   3,   3,   3,   3,   3,   3,   3,
-     -2,  -2,  -2,  -2,  -2,  -2,  -2,  -2,
 });
 
 // White pawns, middle game.

@@ -1,24 +1,22 @@
-// The Game object: the game position and the search state, shared by the
-// input thread and the play loop.
+// The Game object: the game position, its record and the settings, shared
+// by the input thread and the play loop, and the hand-over between them.
 #include "game/game.h"
 
-#include <iostream>
+#include <chrono>
+#include <cstring>
 #include <thread>
 
-#include "protocol/inputreader.h"
-#include "game/output.h"
+#include "board/sanity.h"
+#include "search/hashtables.h"
 #include "search/searchstate.h"
 
 Game* theGame = nullptr;
 
-Game::Game() {
+Game::Game() : events(&silent) {
     position = new Position;
     position->setInitialPosition();
     position->computeHashKeys();
     theSearchState = new SearchState;
-    theSearchState->output = sendText;
-    searchWasRunning = 0;
-    running = 1;
 }
 
 Game::~Game() {
@@ -27,21 +25,62 @@ Game::~Game() {
     delete theSearchState;
 }
 
-void Game::run() {
-    // The reader may still wait for input when the program ends, so it is
-    // made once and lives as long as the program.
-    static InputReader* const reader = new InputReader(std::cin);
-    input = reader;
-    std::thread interpreter([this] { readCommands(input->stream()); });
-    playLoop();
-    // The input thread has served "quit" (or met the end of input) and is ending.
-    interpreter.join();
-    input->letGo();
-    input = nullptr;
+void Game::resetForNewGame(Position& game) {
+    SearchState& ss = *theSearchState;
+    record.restartGameRecord();
+    game.setInitialPosition();
+    game.computeHashKeys();
+    theHashTables->clear();
+    ss.resetMateBounds();
+    changeLimits([](SearchLimits& l) {
+        l.clockRemaining = l.baseTime;
+        l.engineSide = BLACK;
+    });
+    forceMode = 0;
+    epdTestRunning = 0;
+    ss.quit = 0;
+    ss.interrupt = 0;
+    ss.timedOut = 0;
+    ss.analyze = 0;
+    ss.pondering = 0;
+    std::memset(ss.history, 0, sizeof ss.history);
 }
 
-bool Game::inputEnding() const { return input != nullptr && input->ending(); }
+void Game::prepareToMove(const Position& game) {
+    setEngineSide(game.sideToMove);
+    forceMode = 0;
+    theSearchState->resetMateBounds();
+}
 
-void Game::disablePondering() {
-    theSearchState->changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
+bool Game::takeBack(Position& game) {
+    if (!record.takeBack(game)) return false;
+    theSearchState->resetMateBounds();
+    return true;
+}
+
+void Game::playUserMove(const Move& m, Position& game) { record.playUserMove(m, game); }
+
+void Game::interruptSearch() {
+    SearchState& s = *theSearchState;
+    searchWasRunning = thinkRequest.load(std::memory_order_acquire);
+    s.interrupt = 1;
+    while (thinkRequest.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void Game::resumeAfterCommand() {
+    SearchState& s = *theSearchState;
+    s.interrupt = 0;
+    if (forceMode) return;
+    const SearchLimits l = limits();
+    const bool analysing = s.analyze != 0;
+    const bool engineToMove = l.engineSide == position->sideToMove;
+    const bool ponder = l.ponderAllowed && searchWasRunning && l.timeMode == TimeMode::Clock;
+    if (!analysing && !engineToMove && !ponder) return;
+    std::string why;
+    if (!isPlayablePosition(*position, &why)) {
+        events->unplayable(why);
+        return;
+    }
+    s.pondering = analysing || engineToMove ? 0 : 1;
+    thinkRequest.store(1, std::memory_order_release);
 }

@@ -1,17 +1,21 @@
-// The top-level game object shared by the input thread (command interpreter)
-// and the main thread (play loop).
+// The game shared by the input thread (the command interpreter) and the
+// main thread (the play loop): the game position, its record, the settings
+// a search is started with, and the hand-over of a request to think.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <istream>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "board/position.h"
+#include "game/events.h"
+#include "game/gamerecord.h"
+#include "search/limits.h"
+#include "search/report.h"
 #include "tolvane_version.h"
-
-class InputReader;
 
 inline constexpr const char* VERSION = TOLVANE_VERSION;
 
@@ -22,38 +26,118 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // Starts the input thread on readCommands and runs the play loop here.
-    void run();
+    // --- the settings (input thread; a search takes a copy) ---
+    SearchLimits limits() const {
+        std::lock_guard<std::mutex> lock(limitsMutex);
+        return requested;
+    }
+    void setLimits(const SearchLimits& l) {
+        std::lock_guard<std::mutex> lock(limitsMutex);
+        requested = l;
+    }
+    template <typename Change>
+    void changeLimits(Change change) {
+        std::lock_guard<std::mutex> lock(limitsMutex);
+        change(requested);
+    }
+    void setEngineSide(uint8_t side) {
+        changeLimits([&](SearchLimits& l) { l.engineSide = side; });
+    }
+    void toggleEngineSide() {
+        changeLimits([](SearchLimits& l) { l.engineSide = l.engineSide == WHITE ? BLACK : WHITE; });
+    }
+    bool isEngineSide(uint8_t side) const { return side == limits().engineSide; }
+    void setFixedDepth(int32_t d) {
+        changeLimits([&](SearchLimits& l) {
+            l.timeMode = TimeMode::FixedDepth;
+            l.fixedDepth = d;
+            l.ponderAllowed = 0;
+        });
+    }
+    void setTimeMode(TimeMode mode) {
+        changeLimits([&](SearchLimits& l) { l.timeMode = mode; });
+    }
+    void disablePondering() {
+        changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
+    }
+    void setForceMode(uint8_t flag) { forceMode = flag; }
+    bool isForceMode() const { return forceMode != 0; }
+    void toggleRandom() { randomFlag = randomFlag ? 0 : 1; }
+    void toggleBeep() { beepFlag = beepFlag ? 0 : 1; }
 
-    // Command interpreter (input thread).
-    void readCommands(std::istream& in);
-    void interruptSearch();
-    void resumeAfterCommand();
-    void editPosition(std::istream& in);
+    // --- the game (input thread, with the play loop idle) ---
+    // "new": the initial position, a new game record, empty tables and
+    // history, the clock back to the base time, every mode off.
+    void resetForNewGame(Position& game);
+    void prepareToMove(const Position& game);
+    bool takeBack(Position& game);
+    void playUserMove(const Move& m, Position& game);
+    // A move typed by the user or sent by the interface, played when it is
+    // legal ("Illegal move: ..." otherwise).
     void enterUserMove(const std::string& text);
-    void listLegalMoves();
-    void printHelp();
-    void runEpdTest(const std::string& fileName);
-    void disablePondering();
-    // The fixed search benchmark behind "bench".
-    void runBench();
+    // "load": the first record of a FEN or EPD file becomes the game position.
+    void loadPosition(const char* fileName, Position& game);
+    // Announces a result by rule (mate, stalemate, the draws the engine
+    // claims); true when the game is over. legal: the moves of game.
+    bool checkGameOver(MoveList* legal, Position& game);
 
-    // Play loop (main thread).
+    // --- handing the game to the play loop and back ---
+    // Stops a running search and waits until the play loop is idle.
+    void interruptSearch();
+    // Hands the game to the play loop when the engine is to think.
+    void resumeAfterCommand();
+
+    // --- the play loop (main thread) ---
     void playLoop();
+    void playEngineMove(const SearchResult& result, const SearchLimits& limits, Position& game);
+    // Announces the engine's move and plays it as a game move.
+    void recordEngineMove(Move m, Position& game);
+    // True when the engine is to play its own move in a game now and may
+    // take it from the book.
+    bool bookMayPlay(const Position& pos) const;
 
     // True once "quit" or the end of the input has been read ahead while a
     // long console command runs; that command then gives way.
-    bool inputEnding() const;
+    bool inputEnding() const { return endOfInput && endOfInput(); }
 
+    // The front end's view of the input's end (none: never).
+    std::function<bool()> endOfInput;
+    // The front end of the protocol in use.
+    GameEvents* events;
+
+    // Hands the game position, the game record and the limits between the
+    // threads: store with release, load with acquire.
+    std::atomic<uint8_t> thinkRequest{0};
     std::atomic<uint8_t> searchWasRunning{0};
     std::atomic<uint8_t> running{1};
     Position* position;
+    GameRecord record;
     // Held while the engine's move is made on the game position and while the
     // console reports read it during a search.
     std::mutex boardMutex;
-    // Standard input as the running program reads it; none in the tests
-    // that drive the interpreter from a string.
-    InputReader* input = nullptr;
+    // Held while the play loop answers a search request and ends it, and
+    // while the input thread asks whether one runs: an interface may answer
+    // a move with the next request at once.
+    std::mutex answerMutex;
+
+    // The input thread's own settings.
+    uint8_t forceMode = 0;   // the engine does not start thinking by itself
+    uint8_t randomFlag = 0;  // toggled by "random"; nothing reads it
+    uint8_t beepFlag = 1;    // toggled by "beep"; nothing reads it
+    // An EPD suite is running; set before its searches are handed over.
+    std::atomic<uint8_t> epdTestRunning{0};
+    // The result of the latest request to think (empty when it searched
+    // nothing); the play loop sets it before it hands the game back.
+    SearchResult lastResult;
+
+private:
+    mutable std::mutex limitsMutex;
+    SearchLimits requested;
+    SilentEvents silent;
 };
 
 extern Game* theGame;
+
+// The legal move of game that best names (same squares and promotion); the
+// first legal move when best is empty or names none; null without legal moves.
+std::unique_ptr<Move> legalChoice(Position& game, const Move& best);

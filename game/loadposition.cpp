@@ -2,27 +2,27 @@
 // position, and the game history starts afresh from it.
 #include <string>
 
+#include "game/game.h"
 #include "notation/epdreader.h"
-#include "game/output.h"
-#include "board/sanity.h"
 #include "search/searchstate.h"
 
-void SearchState::loadPosition(const char* fileName, Position& game) {
+void Game::loadPosition(const char* fileName, Position& game) {
     std::string name = fileName;
     EpdReader reader;
     if (!reader.open(name)) {
-        sendLine("Could not open file" + name + " for reading");
+        events->line("Could not open file" + name + " for reading");
         return;
     }
     if (!reader.readPosition()) {
-        sendLine(name + " is corrupt or is not a fen or epd-file");
+        events->line(name + " is corrupt or is not a fen or epd-file");
         return;
     }
 
-    setUpFromRecord(reader, game, *this);
+    placeRecord(reader, game);
+    record.restartGameRecord();
 
     std::string line = "Position loaded";
     if (const auto id = reader.id()) line += ": " + *id;
-    sendLine(line);
-    resetMateBounds();
+    events->line(line);
+    theSearchState->resetMateBounds();
 }

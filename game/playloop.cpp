@@ -1,6 +1,8 @@
-// The play loop on the main thread: it waits for a request to think, runs
-// the search on the game position, plays the engine's move, announces the
-// end of the game, and goes on pondering or analysing or goes idle.
+// The play loop on the main thread: it waits for a request to think, checks
+// the position once, takes a book move or searches, and then either plays
+// the engine's move on the game board, judges the game and goes on
+// pondering, analysing or idle, or answers the request with the move for
+// the interface to play.
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -9,85 +11,113 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "game/game.h"
-#include "book/openingbook.h"
-#include "game/output.h"
 #include "board/sanity.h"
-#include "protocol/uci.h"
+#include "book/openingbook.h"
+#include "game/game.h"
 #include "search/searchstate.h"
 
 namespace {
-
 void sleepTick() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
-
 }  // namespace
+
+// The first legal move stands in when the search found none (every root
+// move failed low at depth 1, or the root was a draw by the fifty-move rule
+// before any move was searched).
+std::unique_ptr<Move> legalChoice(Position& game, const Move& best) {
+    if (!best.isEmpty())
+        if (const std::optional<Move> found = game.legalMoveLike(best)) return std::make_unique<Move>(*found);
+    const MoveList legal = game.legalMoves();
+    if (legal.isEmpty()) return nullptr;
+    return std::make_unique<Move>(legal.at(0));
+}
 
 void Game::playLoop() {
     SearchState& ss = *theSearchState;
     // The search starts from a copy of the game position taken under the
     // board lock, so console reports never see it half-read.
     auto snapshot = std::make_unique<Position>();
+    const auto endRequest = [&] {
+        ss.pondering.store(0);
+        thinkRequest.store(0, std::memory_order_release);
+    };
 
     while (running.load()) {
         // Step 1 and 2. Wait for a request; quit ends the loop.
-        if (!ss.thinkRequest.load(std::memory_order_acquire) || ss.quit.load()) {
+        if (!thinkRequest.load(std::memory_order_acquire) || ss.quit.load()) {
             sleepTick();
             continue;
         }
 
         // The limits go with the request: a search is started from a value.
-        const SearchLimits limits = ss.limits();
-        if (limits.uci) {
-            answerUciSearch(*this, limits, *snapshot);
-            continue;
-        }
+        const SearchLimits limits = this->limits();
+        lastResult = SearchResult();
+        const bool answering = !events->playsMoves();
 
-        // Positions the board code cannot handle are never searched.
-        bool sound;
+        // Step 3 and 4. Positions the board code cannot handle are never
+        // searched; without a legal move there is nothing to search.
+        std::string why;
+        bool noMove = false;
+        GameKeys keys;
         {
             std::lock_guard<std::mutex> lock(boardMutex);
-            sound = playableOrReported(*position, "tellusererror ");
-        }
-        if (!sound) {
-            ss.pondering.store(0);
-            ss.thinkRequest.store(0, std::memory_order_release);
-            continue;
-        }
-
-        // Step 3 and 4. Without a legal move there is nothing to search.
-        bool noMove;
-        {
-            std::lock_guard<std::mutex> lock(boardMutex);
-            MoveList legal = position->legalMoves();
-            noMove = legal.isEmpty();
-            if (noMove) ss.checkGameOver(&legal, *position);
+            if (isPlayablePosition(*position, &why)) {
+                MoveList legal = position->legalMoves();
+                noMove = legal.isEmpty();
+                if (noMove && !answering) checkGameOver(&legal, *position);
+            }
             *snapshot = *position;
+            keys = record.keys();
         }
-        if (noMove) {
-            ss.pondering.store(0);
-            ss.thinkRequest.store(0, std::memory_order_release);
+        if (!why.empty()) {
+            std::lock_guard<std::mutex> lock(answerMutex);
+            if (!ss.quit.load()) events->unplayable(why);
+            endRequest();
+            continue;
+        }
+        if (noMove && !answering) {
+            endRequest();
             continue;
         }
 
         // Step 5. Search. An analysis never plays a move, even when "exit"
         // ends it just as an iteration completes.
         const bool analysing = ss.analyze.load() != 0;
-        Move best;
-        const bool fromBook = bookMayPlay(ss, *snapshot) && theOpeningBook->choose(*snapshot, best);
-        if (!fromBook) best = ss.think(*snapshot, limits);
+        SearchResult result;
+        const bool fromBook = !noMove && bookMayPlay(*snapshot) && theOpeningBook->choose(*snapshot, result.move);
+        if (!noMove && !fromBook) {
+            result = ss.think(*snapshot, keys, limits, [this](const IterationReport& r) { events->iteration(r); });
+            events->searchEnded(result, limits, *snapshot);
+        }
+        lastResult = result;
+
+        if (answering) {
+            // Never an answer before the command that ends a search that
+            // thinks until told.
+            while ((limits.infinite || ss.pondering.load()) && !ss.interrupt.load() && !ss.quit.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::lock_guard<std::mutex> lock(answerMutex);
+            if (!ss.quit.load()) events->answer(noMove ? nullptr : &result, *snapshot);
+            endRequest();
+            continue;
+        }
 
         // Steps 6 to 8. Play the move, judge the game, decide what follows.
         bool idle;
         {
             std::lock_guard<std::mutex> lock(boardMutex);
-            if (fromBook)
-                playBookMove(ss, best, *position);
-            else if (!analysing)
-                ss.playEngineMove(best.score, best, *position);
+            if (fromBook) {
+                if (!ss.interrupt.load() && !ss.quit.load() && position->sideToMove == limits.engineSide) {
+                    Move played = result.move;
+                    played.score = 0;
+                    recordEngineMove(played, *position);
+                }
+            } else if (!analysing) {
+                playEngineMove(result, limits, *position);
+            }
             MoveList legal = position->legalMoves();
-            const bool over = ss.checkGameOver(&legal, *position);
+            const bool over = checkGameOver(&legal, *position);
 
-            if (over || ss.interrupt.load() || ss.epdTestRunning) {
+            if (over || ss.interrupt.load() || epdTestRunning) {
                 idle = true;
             } else if (ss.analyze.load()) {
                 // Analyse the current position again at once.
@@ -102,48 +132,41 @@ void Game::playLoop() {
                 idle = true;
             }
         }
-        if (idle) {
-            ss.pondering.store(0);
-            ss.thinkRequest.store(0, std::memory_order_release);
-        }
+        if (idle) endRequest();
     }
 }
 
-std::unique_ptr<Move> legalChoice(Position& game, const Move& best) {
-    // The move is taken from the legal moves of the game position. When the
-    // search found none (every root move failed low at depth 1, or the root
-    // was a draw by the fifty-move rule before any move was searched), the
-    // first legal move is played.
-    if (!best.isEmpty())
-        if (const std::optional<Move> found = game.legalMoveLike(best)) return std::make_unique<Move>(*found);
-    const MoveList legal = game.legalMoves();
-    if (legal.isEmpty()) return nullptr;
-    return std::make_unique<Move>(legal.at(0));
-}
-
-void SearchState::playEngineMove(int16_t score, const Move& best, Position& game) {
+void Game::playEngineMove(const SearchResult& result, const SearchLimits& limits, Position& game) {
+    const SearchState& ss = *theSearchState;
     // A search abandoned for a command plays nothing; the command decides
     // what happens next.
-    if (interrupt.load() || quit.load()) return;
+    if (ss.interrupt.load() || ss.quit.load()) return;
 
-    const TimeMode mode = searching.timeMode;
-    const bool play = (mode != TimeMode::FixedDepth && timedOut) ||
-                      (mode == TimeMode::FixedDepth && depth >= searching.fixedDepth) || searchCompleted ||
+    const int16_t score = result.score;
+    const TimeMode mode = limits.timeMode;
+    const bool play = (mode != TimeMode::FixedDepth && result.timedOut) ||
+                      (mode == TimeMode::FixedDepth && result.depth >= limits.fixedDepth) || result.completed ||
                       score < -MATE_BOUND || score > MATE_BOUND;
     if (!play) return;
     // Ponder searches and analysis never move.
-    if (game.sideToMove != searching.engineSide || analyze.load()) return;
+    if (game.sideToMove != limits.engineSide || ss.analyze.load()) return;
 
-    std::unique_ptr<Move> chosen = legalChoice(game, best);
+    std::unique_ptr<Move> chosen = legalChoice(game, result.move);
     if (!chosen) return;
     chosen->score = score;
     recordEngineMove(*chosen, game);
 }
 
-void SearchState::recordEngineMove(Move m, Position& game) {
-    sendLine("move " + m.toText());
-    game.makeMove(&m);
-    pushRepKey(game);
-    gameMoves->push(m);
-    depth = 0;
+void Game::recordEngineMove(Move m, Position& game) {
+    events->line("move " + m.toText());
+    record.playUserMove(m, game);
+    theSearchState->depth = 0;
+}
+
+bool Game::bookMayPlay(const Position& pos) const {
+    const SearchState& ss = *theSearchState;
+    const SearchLimits l = limits();
+    return theOpeningBook != nullptr && events->playsMoves() && l.timeMode != TimeMode::FixedDepth &&
+           !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
+           pos.sideToMove == l.engineSide;
 }

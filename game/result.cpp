@@ -4,14 +4,14 @@
 #include <bit>
 #include <string>
 
-#include "game/output.h"
 #include "board/repetition.h"
-#include "search/searchstate.h"
+#include "game/game.h"
 
 namespace {
 
-bool announceDraw(const char* reason) {
-    sendText(std::string("1/2-1/2 {") + reason + "}\ntellics draw\n");
+bool announceDraw(GameEvents& events, const char* reason) {
+    events.line(std::string("1/2-1/2 {") + reason + "}");
+    events.line("tellics draw");
     return true;
 }
 
@@ -33,26 +33,26 @@ bool insufficientMaterial(const Position& pos) {
 
 }  // namespace
 
-bool SearchState::checkGameOver(MoveList* legal, Position& game) {
+bool Game::checkGameOver(MoveList* legal, Position& game) {
     const bool testing = epdTestRunning != 0;
     if (!testing && legal->isEmpty()) {
         if (game.sideToMove == WHITE) {
-            sendLine(game.inCheck() ? "0-1 {Black mates}" : "1/2-1/2 {Stalemate}");
+            events->line(game.inCheck() ? "0-1 {Black mates}" : "1/2-1/2 {Stalemate}");
         } else {
-            sendLine(game.inCheck() ? "1-0 {White mates}" : "1/2-1/2 {Stalemate}");
+            events->line(game.inCheck() ? "1-0 {White mates}" : "1/2-1/2 {Stalemate}");
         }
         return true;
     }
-    if (!testing && game.halfmoveClock >= 100) return announceDraw("Draw by fifty move rule");
+    if (!testing && game.halfmoveClock >= 100) return announceDraw(*events, "Draw by fifty move rule");
     if (testing) return false;
 
     // The position after the last move stands for the third time when two
     // earlier ones within the reach of the half-move clock are the same
     // position: the same men on the same squares, the same side to move,
     // the same castling rights and the same en-passant capture, if any.
-    if (standsForThirdTime(claimKeys, std::min(repCount, REP_KEYS), int64_t{game.halfmoveClock} + 2))
-        return announceDraw("Draw by repetition");
+    if (standsForThirdTime(record.claimKeys, std::min(record.repCount, REP_KEYS), int64_t{game.halfmoveClock} + 2))
+        return announceDraw(*events, "Draw by repetition");
 
-    if (insufficientMaterial(game)) return announceDraw("Draw by insufficient material");
+    if (insufficientMaterial(game)) return announceDraw(*events, "Draw by insufficient material");
     return false;
 }

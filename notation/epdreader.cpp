@@ -7,10 +7,9 @@
 
 #include "board/move.h"
 #include "board/position.h"
+#include "board/sanity.h"
 #include "board/types.h"
 #include "notation/notation.h"
-#include "board/sanity.h"
-#include "search/searchstate.h"
 
 namespace {
 
@@ -233,9 +232,4 @@ void placeRecord(const EpdReader& reader, Position& pos) {
     // A record may name an en-passant square without the pawn to go with it;
     // the move generator trusts the square, so such a square is dropped.
     dropStaleEnPassant(pos);
-}
-
-void setUpFromRecord(const EpdReader& reader, Position& pos, SearchState& state) {
-    placeRecord(reader, pos);
-    state.restartGameRecord();
 }

@@ -79,12 +79,9 @@ private:
 };
 
 class Position;
-class SearchState;
 
 // The record just read becomes pos: men, side, castling rights, en-passant
 // square (dropped when no pawn stands behind it) and half-move clock, with
-// keys and counters recomputed; the game's history starts afresh, so taking
-// moves back never reaches an older game.
-void setUpFromRecord(const EpdReader& reader, Position& pos, SearchState& state);
-// The same without touching the game record.
+// keys and counters recomputed. The game's record is the caller's to start
+// afresh.
 void placeRecord(const EpdReader& reader, Position& pos);

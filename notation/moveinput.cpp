@@ -5,12 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "board/sanity.h"
 #include "notation/moveinput.h"
 #include "notation/notation.h"
-#include "game/output.h"
-#include "board/sanity.h"
-#include "search/searchstate.h"
 
 namespace {
 
@@ -169,14 +166,14 @@ std::unique_ptr<Move> findRecordedMove(Position& pos, const std::string& word) {
     return std::make_unique<Move>(*found);
 }
 
-void Game::enterUserMove(const std::string& word) {
+std::unique_ptr<Move> findTypedMove(Position& position, const std::string& word) {
     std::string text = word;
-    const uint8_t side = position->sideToMove;
+    const uint8_t side = position.sideToMove;
     if (text == "0-0" || text == "o-o" || text == "O-O") text = side == WHITE ? "e1g1" : "e8g8";
     if (text == "0-0-0" || text == "o-o-o" || text == "O-O-O") text = side == WHITE ? "e1c1" : "e8c8";
 
-    if (isPlayablePosition(*position, nullptr)) {
-        auto moves = legalMoveVector(*position);
+    if (isPlayablePosition(position, nullptr)) {
+        auto moves = legalMoveVector(position);
         const char c0 = at(text, 0);
         const bool coordinate = pieceOfLetter(c0) == EMPTY && at(text, 1) != 'x' && text.size() >= 4;
         const Move* chosen = nullptr;
@@ -188,7 +185,7 @@ void Game::enterUserMove(const std::string& word) {
                 }
         } else {
             const ShortForm form = parseShortForm(text, side);
-            for (int from : candidates(form, *position)) {
+            for (int from : candidates(form, position)) {
                 if (from == NOT_FOUND) break;
                 for (const Move& m : moves)
                     if (m.from == from && m.to == form.target) {
@@ -198,12 +195,9 @@ void Game::enterUserMove(const std::string& word) {
                 if (chosen) break;
             }
         }
-        if (chosen) {
-            theSearchState->playUserMove(*chosen, *position);
-            return;
-        }
+        if (chosen) return std::make_unique<Move>(*chosen);
     }
-    sendLine("Illegal move: " + text);
+    return nullptr;
 }
 
 int Position::findFromSquare(int start, int piece) const {

@@ -16,3 +16,8 @@ class Position;
 // marks "!" and "?" after it are allowed. Null when no legal move, or more than
 // one, fits the text.
 std::unique_ptr<Move> findRecordedMove(Position& pos, const std::string& text);
+
+// The legal move of pos that a user typed: coordinates ("e2e4", "e7e8q"),
+// castling ("O-O", "0-0-0", or the king's move), or the short form ("Nf3",
+// "exd5"). Null when the position cannot be played or no legal move fits.
+std::unique_ptr<Move> findTypedMove(Position& pos, const std::string& text);

@@ -12,15 +12,18 @@
 #include <string>
 #include <thread>
 
-#include "game/game.h"
-#include "tools/memstatus.h"
-#include "book/openingbook.h"
-#include "game/output.h"
-#include "tools/perftcommand.h"
 #include "board/sanity.h"
+#include "book/openingbook.h"
+#include "game/game.h"
+#include "notation/words.h"
+#include "protocol/commands.h"
+#include "protocol/frontend.h"
+#include "protocol/output.h"
 #include "protocol/uci.h"
-#include "protocol/words.h"
 #include "search/searchstate.h"
+#include "tools/memstatus.h"
+#include "tools/perftcommand.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -44,21 +47,21 @@ SearchState& state() { return *theSearchState; }
 
 // --- the commands, in the order of the table below ---
 
-void help(Game& g, std::istream&) { g.printHelp(); }
+void help(Game&, std::istream&) { printHelp(); }
 
 void board(Game& g, std::istream&) {
     std::lock_guard<std::mutex> lock(g.boardMutex);
-    g.position->printBoard();
+    printBoard(g, *g.position);
 }
 
-void randomMode(Game&, std::istream&) { state().toggleRandom(); }
-void beep(Game&, std::istream&) { state().toggleBeep(); }
+void randomMode(Game& g, std::istream&) { g.toggleRandom(); }
+void beep(Game& g, std::istream&) { g.toggleBeep(); }
 
 void newGame(Game& g, std::istream&) {
-    if (state().limits().icsMode) sendLine(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
+    if (xboardFrontEnd().icsMode) sendLine(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
     g.interruptSearch();
-    state().resetForNewGame(*g.position);
-    state().setForceMode(0);
+    g.resetForNewGame(*g.position);
+    g.setForceMode(0);
 }
 
 // "black" and "white" give the move to that side and the other side to the
@@ -66,10 +69,10 @@ void newGame(Game& g, std::istream&) {
 // the board.
 void giveMoveTo(Game& g, uint8_t toMove) {
     g.interruptSearch();
-    state().setEngineSide(toMove == WHITE ? BLACK : WHITE);
+    g.setEngineSide(toMove == WHITE ? BLACK : WHITE);
     g.position->sideToMove = toMove;
     dropStaleEnPassant(*g.position);
-    state().setForceMode(0);
+    g.setForceMode(0);
     g.resumeAfterCommand();
 }
 
@@ -78,7 +81,7 @@ void white(Game& g, std::istream&) { giveMoveTo(g, WHITE); }
 
 void switchSides(Game& g, std::istream&) {
     g.interruptSearch();
-    state().toggleEngineSide();
+    g.toggleEngineSide();
     g.resumeAfterCommand();
 }
 
@@ -86,13 +89,13 @@ void switchSides(Game& g, std::istream&) {
 void searchDepth(Game& g, std::istream& in) {
     const int32_t depth = std::clamp(wordToNumber(nextWord(in)), 1, MAX_FIXED_DEPTH);
     g.interruptSearch();
-    state().setFixedDepth(depth);
+    g.setFixedDepth(depth);
 }
 
 void secondsPerMove(Game& g, std::istream& in) {
     const int32_t seconds = wordToNumber(nextWord(in));
     g.interruptSearch();
-    state().changeLimits([&](SearchLimits& l) {
+    g.changeLimits([&](SearchLimits& l) {
         l.baseTime = scaled(seconds, 1000);  // milliseconds per move
         l.timeMode = TimeMode::FixedTime;
     });
@@ -116,64 +119,64 @@ void protover(Game&, std::istream& in) {
 
 void go(Game& g, std::istream&) {
     g.interruptSearch();
-    state().prepareToMove(*g.position);
+    g.prepareToMove(*g.position);
     g.resumeAfterCommand();
 }
 
 void legal(Game& g, std::istream&) {
     std::lock_guard<std::mutex> lock(g.boardMutex);
-    g.listLegalMoves();
+    listLegalMoves(g);
 }
 
 void memory(Game&, std::istream&) { sendText(memoryReport(queryMemoryStatus())); }
 
 void hard(Game& g, std::istream&) {
     g.interruptSearch();
-    state().changeLimits([](SearchLimits& l) { l.ponderAllowed = 1; });
+    g.changeLimits([](SearchLimits& l) { l.ponderAllowed = 1; });
     g.resumeAfterCommand();
 }
 
 void easy(Game& g, std::istream&) {
     g.interruptSearch();
-    state().changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
+    g.changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
     g.resumeAfterCommand();
 }
 
 void force(Game& g, std::istream&) {
     g.interruptSearch();
-    state().setForceMode(1);
+    g.setForceMode(1);
 }
 
 void result(Game& g, std::istream& in) {
     skipRestOfLine(in);
     g.interruptSearch();
-    if (state().limits().icsMode)
+    if (xboardFrontEnd().icsMode)
         sendText("tellics resume\ntellics seek 15 0 r f\ntellics seek 5 0 r f\ntellics seek 2 0 r f\n");
 }
 
 void edit(Game& g, std::istream& in) {
     g.interruptSearch();
-    g.editPosition(in);
+    editPosition(g, in);
     g.resumeAfterCommand();
 }
 
 void undo(Game& g, std::istream&) {
     g.interruptSearch();
-    if (!state().takeBack(*g.position)) sendLine("Takeback not possible");
+    if (!g.takeBack(*g.position)) sendLine("Takeback not possible");
     g.resumeAfterCommand();
 }
 
 void takeBackTwo(Game& g, std::istream&) {
     g.interruptSearch();
-    if (!state().takeBack(*g.position)) sendLine("Takeback not possible");
-    state().takeBack(*g.position);
+    if (!g.takeBack(*g.position)) sendLine("Takeback not possible");
+    g.takeBack(*g.position);
     g.resumeAfterCommand();
 }
 
 // A running search goes on; the analysis starts when the play loop is free.
 void analyze(Game& g, std::istream&) {
     state().analyze = 1;
-    state().setForceMode(0);
+    g.setForceMode(0);
     g.resumeAfterCommand();
 }
 
@@ -184,11 +187,11 @@ void exitAnalysis(Game& g, std::istream&) {
 
 // Only the whole minutes of the base time count (5:30 is 5 minutes); the
 // number of moves and the increment are read and not used.
-void level(Game&, std::istream& in) {
+void level(Game& g, std::istream& in) {
     nextWord(in);
     const int32_t minutes = wordToNumber(nextWord(in));
     nextWord(in);
-    state().changeLimits([&](SearchLimits& l) {
+    g.changeLimits([&](SearchLimits& l) {
         l.baseTime = scaled(minutes, 6000);
         l.clockRemaining = l.baseTime;
         l.timeMode = TimeMode::Clock;
@@ -197,9 +200,9 @@ void level(Game&, std::istream& in) {
 
 // The engine's clock in centiseconds. With a fixed time per move the
 // interface still sends it before every move; the time per move stays.
-void engineClock(Game&, std::istream& in) {
+void engineClock(Game& g, std::istream& in) {
     const int32_t centiseconds = std::max(wordToNumber(nextWord(in)), 0);
-    state().changeLimits([&](SearchLimits& l) {
+    g.changeLimits([&](SearchLimits& l) {
         l.clockRemaining = centiseconds;
         if (l.timeMode != TimeMode::FixedTime) l.baseTime = centiseconds;
     });
@@ -208,7 +211,7 @@ void engineClock(Game&, std::istream& in) {
 void load(Game& g, std::istream& in) {
     const std::string name = nextWord(in);
     g.interruptSearch();
-    state().loadPosition(name.c_str(), *g.position);
+    g.loadPosition(name.c_str(), *g.position);
 }
 
 // Runs a long command on this thread. Meanwhile, once "quit" or the end of
@@ -232,13 +235,10 @@ void runGivingWay(Game& g, Command command) {
 void test(Game& g, std::istream& in) {
     const std::string name = nextWord(in);
     g.interruptSearch();
-    runGivingWay(g, [&] { g.runEpdTest(name); });
+    runGivingWay(g, [&] { runEpdTest(g, name); });
 }
 
-void ics(Game&, std::istream& in) {
-    const uint8_t on = nextWord(in) == "-" ? 0 : 1;
-    state().changeLimits([&](SearchLimits& l) { l.icsMode = on; });
-}
+void ics(Game&, std::istream& in) { xboardFrontEnd().icsMode = nextWord(in) != "-"; }
 
 void escapes(Game& g, std::istream&) {
     std::lock_guard<std::mutex> lock(g.boardMutex);
@@ -257,14 +257,16 @@ void escapes(Game& g, std::istream&) {
 void perft(Game& g, std::istream& in) {
     const int32_t depth = wordToNumber(nextWord(in));
     g.interruptSearch();
-    runPerftCommand(*g.position, depth, [&g] { return g.inputEnding(); });
+    runPerftCommand(
+        *g.position, depth, [&g] { return g.inputEnding(); }, *g.events);
     g.resumeAfterCommand();
 }
 
 void divide(Game& g, std::istream& in) {
     const int32_t depth = wordToNumber(nextWord(in));
     g.interruptSearch();
-    runDivideCommand(*g.position, depth, [&g] { return g.inputEnding(); });
+    runDivideCommand(
+        *g.position, depth, [&g] { return g.inputEnding(); }, *g.events);
     g.resumeAfterCommand();
 }
 
@@ -275,7 +277,7 @@ void bookMoves(Game& g, std::istream&) {
 
 void bench(Game& g, std::istream&) {
     g.interruptSearch();
-    runGivingWay(g, [&] { g.runBench(); });
+    runGivingWay(g, [&] { runBench(g); });
     g.resumeAfterCommand();
 }
 
@@ -342,49 +344,28 @@ void userMove(Game& g, const std::string& word) {
 
 }  // namespace
 
-void Game::readCommands(std::istream& in) {
+void readCommands(Game& game, std::istream& in) {
     std::string word;
     // The end of the input ends the program as "quit" does.
     while (readWord(in, word) && word != "quit") {
         if (word == "uci") {
             // UCI for the rest of the process.
             skipRestOfLine(in);
-            interruptSearch();
-            readUciCommands(*this, in);
+            game.interruptSearch();
+            readUciCommands(game, in);
             break;
         }
         const auto* command =
             std::find_if(std::begin(commands), std::end(commands), [&](const Command& c) { return word == c.word; });
         if (command != std::end(commands))
-            command->serve(*this, in);
+            command->serve(game, in);
         else
-            userMove(*this, word);
+            userMove(game, word);
         std::cout.flush();
     }
-    interruptSearch();
+    game.interruptSearch();
     theSearchState->quit = 1;
     // The main thread may destroy the game as soon as running drops, so this
     // is the thread's last touch of it; the thread ends at once.
-    running = 0;
-}
-
-void Game::interruptSearch() {
-    SearchState& s = state();
-    searchWasRunning = s.thinkRequest.load(std::memory_order_acquire);
-    s.interrupt = 1;
-    while (s.thinkRequest.load(std::memory_order_acquire)) std::this_thread::sleep_for(10ms);
-}
-
-void Game::resumeAfterCommand() {
-    SearchState& s = state();
-    s.interrupt = 0;
-    if (s.forceMode) return;
-    const SearchLimits limits = s.limits();
-    const bool analysing = s.analyze != 0;
-    const bool engineToMove = limits.engineSide == position->sideToMove;
-    const bool ponder = limits.ponderAllowed && searchWasRunning && limits.timeMode == TimeMode::Clock;
-    if (!analysing && !engineToMove && !ponder) return;
-    if (!playableOrReported(*position, "tellusererror ")) return;
-    s.pondering = analysing || engineToMove ? 0 : 1;
-    s.thinkRequest.store(1, std::memory_order_release);
+    game.running = 0;
 }

@@ -4,10 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "game/game.h"
-#include "game/output.h"
 #include "board/sanity.h"
-#include "search/searchstate.h"
+#include "book/openingbook.h"
+#include "game/boardtext.h"
+#include "game/game.h"
+#include "protocol/commands.h"
+#include "protocol/output.h"
+#include "search/hashtables.h"
 
 namespace {
 
@@ -27,7 +30,6 @@ constexpr HelpEntry helpEntries[] = {
 };
 
 const std::string helpRule(63, '-');
-const std::string boardRule(25, '-');
 
 std::string padded(const char* text, std::size_t width) {
     std::string s = text;
@@ -35,16 +37,9 @@ std::string padded(const char* text, std::size_t width) {
     return s;
 }
 
-// Two letters per man: colour, then kind.
-const char* pieceLetters(int piece) {
-    static const char* const letters[14] = {"  ", "WK", "WQ", "WR", "WN", "WB", "WP",
-                                            "  ", "BK", "BQ", "BR", "BN", "BB", "BP"};
-    return piece >= 0 && piece < 14 ? letters[piece] : "??";
-}
-
 }  // namespace
 
-void Game::printHelp() {
+void printHelp() {
     std::string text = "Tolvane command summary\n" + helpRule + "\n";
     constexpr std::size_t count = std::size(helpEntries);
     for (std::size_t i = 0; i < count; i += 2) {
@@ -59,40 +54,55 @@ void Game::printHelp() {
     sendText(text);
 }
 
-void Position::printBoard() const {
+void printBoard(const Game& game, const Position& pos) {
+    sendText(boardText(pos, game.thinkRequest.load(std::memory_order_acquire) != 0));
+}
+
+void listLegalMoves(Game& game) {
+    if (!playableOrReported(*game.position, "")) return;
+    MoveList list = game.position->legalMoves();
     std::string text;
-    text += "Hashvalue: " + std::to_string(hashKey) + "\n";
-    text += "Material: " + std::to_string(material) + "\n";
+    while (!list.isEmpty()) text += list.pop().toText() + "\n";
+    sendText(text);
+}
+
+bool playableOrReported(const Position& pos, std::string_view prefix) {
     std::string why;
-    if (isPlayablePosition(*this, &why)) {
-        // The evaluation is the search's own, pawn table included: a pawn
-        // score stored here is one the next search reads. Only while a
-        // search runs (it is asked for until the play loop hands the game
-        // back) is that table left to the search alone.
-        const bool searchRunning = theSearchState && theSearchState->thinkRequest.load(std::memory_order_acquire);
-        text +=
-            "Eval: " + std::to_string(searchRunning ? evaluateForDisplay() : evaluate(-MATE_SCORE, MATE_SCORE)) + "\n";
-    } else {
-        text += "Eval: none (" + why + ")\n";
+    if (isPlayablePosition(pos, &why)) return true;
+    sendLine(std::string(prefix) + "Illegal position: " + why);
+    return false;
+}
+
+// The book moves of the position with their weights and shares, or "No
+// book moves".
+void listBookMoves(Position& pos) {
+    std::vector<BookChoice> choices;
+    if (theOpeningBook) choices = theOpeningBook->movesFor(pos);
+    uint64_t total = 0;
+    for (const BookChoice& c : choices) total += c.weight;
+    if (choices.empty()) {
+        sendLine("No book moves");
+        return;
     }
-    text += "Numpieces: " + std::to_string(officerCount) + "\n";
-    text += "Total pieces :" + std::to_string(pieceCount) + "\n";
-    text += "W pieces :" + std::to_string(whitePieceCount) + "\n";
-    text += "B pieces :" + std::to_string(blackPieceCount) + "\n";
-    text += "WKing: " + std::to_string(whiteKingSquare) + ", BKing:" + std::to_string(blackKingSquare) + "\n";
-    text += boardRule + "\n";
-    for (int rank = 8; rank >= 1; --rank) {
-        text += "|";
-        for (int file = 1; file <= 8; ++file) text += std::string(pieceLetters(pieceAt(makeSquare(file, rank)))) + "|";
-        text += "\n" + boardRule + "\n";
+    std::stable_sort(choices.begin(), choices.end(),
+                     [](const BookChoice& a, const BookChoice& b) { return a.weight > b.weight; });
+    std::string text;
+    for (const BookChoice& c : choices) {
+        char share[16];
+        std::snprintf(share, sizeof share, "%5.1f%%", total ? 100.0 * c.weight / static_cast<double>(total) : 0.0);
+        char line[64];
+        std::snprintf(line, sizeof line, "%-6s %5u %s\n", c.move.toText().c_str(), unsigned{c.weight}, share);
+        text += line;
     }
     sendText(text);
 }
 
-void Game::listLegalMoves() {
-    if (!playableOrReported(*position, "")) return;
-    MoveList list = position->legalMoves();
+std::string tableSizesText(const HashTables& tables) {
     std::string text;
-    while (!list.isEmpty()) text += list.pop().toText() + "\n";
-    sendText(text);
+    if (tables.shortOfMemory) text += "Not enough memory for transposition tables.\n";
+    if (tables.slots() == 1) return text;  // none at all: the engine plays without
+    const uint64_t slots = tables.slots();
+    text += "Hashsize: " + std::to_string((25 * slots) / 1024) + "KB (" + std::to_string(slots) + " entries)\n";
+    text += "PawnHashsize: " + std::to_string((8 * slots) / 1024) + " (" + std::to_string(slots) + " entries)\n";
+    return text;
 }

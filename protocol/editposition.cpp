@@ -3,14 +3,14 @@
 // switch the colour ("c"). Words that place nothing are ignored.
 #include <string>
 
+#include "board/sanity.h"
 #include "game/game.h"
 #include "notation/notation.h"
-#include "board/sanity.h"
-#include "protocol/words.h"
-#include "search/searchstate.h"
+#include "notation/words.h"
+#include "protocol/commands.h"
 
-void Game::editPosition(std::istream& in) {
-    Position& pos = *position;
+void editPosition(Game& game, std::istream& in) {
+    Position& pos = *game.position;
     int colourOffset = 0;  // White first; Black codes are the White ones plus 7
     std::string word;
     while (readWord(in, word) && word != ".") {
@@ -33,6 +33,5 @@ void Game::editPosition(std::istream& in) {
 
     // The moves played so far were made on another board: taking them back
     // on this one would corrupt it, so the game history starts here.
-    SearchState& s = *theSearchState;
-    s.restartGameRecord();
+    game.record.restartGameRecord();
 }

@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "board/position.h"
-#include "notation/fen.h"
-#include "game/game.h"
-#include "game/output.h"
 #include "board/sanity.h"
-#include "protocol/words.h"
+#include "game/game.h"
+#include "notation/fen.h"
+#include "notation/words.h"
+#include "protocol/frontend.h"
+#include "protocol/output.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 
@@ -66,11 +67,11 @@ std::string joined(std::vector<std::string>::const_iterator from, std::vector<st
 }
 
 SearchState& state() { return *theSearchState; }
-bool searchRunning() { return state().thinkRequest.load(std::memory_order_acquire) != 0; }
+bool searchRunning(const Game& game) { return game.thinkRequest.load(std::memory_order_acquire) != 0; }
 
 // Ends a running search; its "bestmove" is out when this returns.
 void endSearch(Game& game) {
-    if (searchRunning()) game.interruptSearch();
+    if (searchRunning(game)) game.interruptSearch();
 }
 
 // --- the commands ---
@@ -160,12 +161,11 @@ void setPosition(Game& game, UciSession& session, const std::vector<std::string>
     }
 
     endSearch(game);
-    SearchState& ss = state();
     std::lock_guard<std::mutex> lock(game.boardMutex);
     Position& pos = *game.position;
     pos = start;
-    ss.restartGameRecord();
-    ss.resetMateBounds();
+    game.record.restartGameRecord();
+    state().resetMateBounds();
     session.noPosition = false;
 
     std::string why;
@@ -183,7 +183,7 @@ void setPosition(Game& game, UciSession& session, const std::vector<std::string>
             info("position: illegal move '" + *it + "'; the position after the moves before it stands");
             return;
         }
-        ss.playUserMove(*m, pos);
+        game.playUserMove(*m, pos);
     }
 }
 
@@ -191,8 +191,8 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
     SearchState& ss = state();
     bool running;
     {
-        std::lock_guard<std::mutex> lock(uciAnswerMutex());
-        running = searchRunning();
+        std::lock_guard<std::mutex> lock(game.answerMutex);
+        running = searchRunning(game);
     }
     if (running) {
         info("go: a search is running; send stop first");
@@ -225,18 +225,18 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
         sendLine("bestmove 0000");
         return;
     }
-    ss.setLimits(request.limits);
+    game.setLimits(request.limits);
     ss.resetMateBounds();
     ss.analyze = 0;
     ss.pondering = request.ponder ? 1 : 0;
     ss.interrupt = 0;
-    ss.thinkRequest.store(1, std::memory_order_release);
+    game.thinkRequest.store(1, std::memory_order_release);
 }
 
 void newGame(Game& game, UciSession& session) {
     endSearch(game);
     std::lock_guard<std::mutex> lock(game.boardMutex);
-    state().resetForNewGame(*game.position);
+    game.resetForNewGame(*game.position);
     session.noPosition = false;
 }
 
@@ -260,6 +260,8 @@ int64_t megabytesFor(uint32_t slots) {
 
 void readUciCommands(Game& game, std::istream& in) {
     UciSession session;
+    // From here on the engine answers in UCI's own lines.
+    game.events = &uciFrontEnd();
     identify();
     std::string line;
     bool tooLong = false;
@@ -295,7 +297,7 @@ void readUciCommands(Game& game, std::istream& in) {
         } else if (command == "stop") {
             endSearch(game);
         } else if (command == "ponderhit") {
-            if (searchRunning()) state().pondering = 0;
+            if (searchRunning(game)) state().pondering = 0;
         }
         // "debug" and "register" need no answer.
     }

@@ -1,36 +1,22 @@
 // The Universal Chess Interface. After "uci" the input thread reads UCI
 // commands for the rest of the process; the play loop answers each "go"
-// with one "bestmove".
+// with one "bestmove" through the UCI front end.
 #pragma once
 
 #include <cstdint>
 #include <istream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "board/move.h"
-#include "search/searchstate.h"
+#include "search/limits.h"
 
 class Game;
 class Position;
 
 // The input thread's body after "uci": returns at "quit" or the end of input.
 void readUciCommands(Game& game, std::istream& in);
-
-// The play loop's answer to a UCI search request: searches the game position
-// (copied into snapshot) and prints "bestmove".
-void answerUciSearch(Game& game, const SearchLimits& limits, Position& snapshot);
-
-// Held while the play loop prints "bestmove" and ends the search, and while
-// "go" asks whether a search runs: a client answers "bestmove" with the next
-// "go" at once, and that search must not be taken for the one just ended.
-std::mutex& uciAnswerMutex();
-
-// The legal move of game that best names (same squares and promotion); the
-// first legal move when best is empty or names none; null without legal moves.
-std::unique_ptr<Move> legalChoice(Position& game, const Move& best);
 
 // What "go" asks for.
 struct UciGo {

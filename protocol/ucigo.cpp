@@ -104,7 +104,8 @@ UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove) {
     }
 
     SearchLimits& l = go.limits;
-    l.uci = 1;
+    // A ponder search goes on as a timed one at "ponderhit".
+    l.ponderBecomesTimed = 1;
     l.engineSide = sideToMove;
     if (depth) {
         l.timeMode = TimeMode::FixedDepth;

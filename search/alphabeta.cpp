@@ -7,8 +7,9 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "search/hashtables.h"
 #include "board/repetition.h"
+#include "search/hashtables.h"
+#include "search/ordering.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -131,10 +132,10 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     // Step 7. Captures first; quiet moves are generated only when the
     // captures are used up without a cut-off.
     MoveList list;
-    pos.generateCaptures(list, ply, Scoring::SCORED);
+    generateScoredCaptures(list, pos, *this, ply);
     bool capturesPhase = true;
     if (list.isEmpty()) {
-        pos.generateNonCaptures(list, ply, Scoring::SCORED);
+        generateScoredNonCaptures(list, pos, *this, ply);
         capturesPhase = false;
     }
 
@@ -146,7 +147,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     for (;;) {
         if (list.isEmpty()) {
             if (!capturesPhase) break;
-            pos.generateNonCaptures(list, ply, Scoring::SCORED);
+            generateScoredNonCaptures(list, pos, *this, ply);
             capturesPhase = false;
             continue;
         }

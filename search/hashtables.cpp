@@ -2,7 +2,6 @@
 #include "search/hashtables.h"
 
 #include <cstring>
-#include <iostream>
 #include <new>
 
 #include "board/position.h"
@@ -21,16 +20,18 @@ HashTables::HashTables(uint32_t requestedMask) {
         ok = allocate(slots);
     }
     if (!ok) {
-        std::cout << "Not enough memory for transposition tables." << std::endl;
         // Keep one slot of each so that every probe and store stays in bounds.
         allocate(1);
-        clear();
-        return;
     }
-    if (slots != requestedMask + 1) std::cout << "Not enough memory for transposition tables." << std::endl;
+    shortOfMemory = slots != requestedMask + 1 || !ok;
     clear();
-    std::cout << "Hashsize: " << (25ull * slots) / 1024 << "KB (" << slots << " entries)\n";
-    std::cout << "PawnHashsize: " << (8ull * slots) / 1024 << " (" << slots << " entries)\n";
+    // The newest tables serve the evaluation until they go.
+    previousPawnTable = thePawnTable;
+    thePawnTable = &pawns;
+}
+
+HashTables::~HashTables() {
+    if (thePawnTable == &pawns) thePawnTable = previousPawnTable;
 }
 
 uint32_t HashTables::resize(uint32_t wanted) {
@@ -41,7 +42,7 @@ uint32_t HashTables::resize(uint32_t wanted) {
     }
     // The old tables go first, so that their memory can serve the new ones.
     entries.reset();
-    pawnEntries.reset();
+    pawns.release();
     stale.reset();
     uint32_t slots = wanted;
     bool ok = allocate(slots);
@@ -59,11 +60,11 @@ uint32_t HashTables::resize(uint32_t wanted) {
 
 bool HashTables::allocate(uint32_t slots) {
     entries.reset(new (std::nothrow) TtEntry[slots]);
-    pawnEntries.reset(new (std::nothrow) PawnEntry[slots]);
+    const bool pawnsOk = pawns.allocate(slots);
     stale.reset(new (std::nothrow) uint8_t[slots]);
-    if (!entries || !pawnEntries || !stale) {
+    if (!entries || !pawnsOk || !stale) {
         entries.reset();
-        pawnEntries.reset();
+        pawns.release();
         stale.reset();
         mask = 0;
         return false;
@@ -80,7 +81,7 @@ void HashTables::generateKeys() {
 void HashTables::clear() {
     const size_t slots = size_t{mask} + 1;
     std::memset(static_cast<void*>(entries.get()), 0, slots * sizeof(TtEntry));
-    std::memset(static_cast<void*>(pawnEntries.get()), 0, slots * sizeof(PawnEntry));
+    pawns.clear();
     std::memset(stale.get(), 1, slots);
 }
 
@@ -118,12 +119,4 @@ const TtEntry* HashTables::probe(const Position& pos, uint8_t searchSide) {
         return &e;
     }
     return nullptr;
-}
-
-void HashTables::storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles) {
-    PawnEntry& e = pawnEntries[key & mask];
-    e.score = score;
-    e.whiteFiles = whiteFiles;
-    e.blackFiles = blackFiles;
-    e.key = key;
 }

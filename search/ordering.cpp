@@ -4,6 +4,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
+#include "search/ordering.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -24,11 +25,11 @@ constexpr auto STORED_SQUARE = [] {
 // to, read once for a whole list: a move going elsewhere is none of them, and
 // only a move to one of those squares has the moves themselves compared.
 struct Preferred {
-    const SearchState& ss;
+    const SearchMemory& ss;
     int ply;
     Bitboard targets;
 
-    Preferred(const SearchState& state, int atPly)
+    Preferred(const SearchMemory& state, int atPly)
         : ss(state),
           ply(atPly),
           targets(STORED_SQUARE[ss.killer1To[ply]] | STORED_SQUARE[ss.killer2To[ply]] |
@@ -69,13 +70,8 @@ inline int32_t orderingScore(const Preferred& k, const ListedMove& m, const Posi
 }
 }  // namespace
 
-void MoveList::addScored(const Move& m, int ply, const Position& position) {
-    add(orderingScore(Preferred(*theSearchState, ply), ListedMove(m), position), m);
-}
-
-void MoveList::scoreFrom(int k, int ply, const Position& position) {
-    const int n = count;
-    if (k >= n) return;
-    const Preferred preferred(*theSearchState, ply);
-    for (int i = k; i < n; ++i) scores[i] = orderingScore(preferred, moves[i], position);
+void scoreMoves(MoveList& list, int first, const SearchMemory& memory, int ply, const Position& position) {
+    if (first >= list.size()) return;
+    const Preferred preferred(memory, ply);
+    list.scoreFrom(first, [&](const ListedMove& m) { return orderingScore(preferred, m, position); });
 }

@@ -7,6 +7,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "search/hashtables.h"
+#include "search/ordering.h"
 #include "search/searchstate.h"
 
 int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
@@ -27,7 +28,7 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     // since scoring a move reads the killers of its ply.
     if (ply > MAX_PLY - 1) return standPat;
     MoveList list;
-    pos.generateCaptures(list, ply, Scoring::SCORED);
+    generateScoredCaptures(list, pos, *this, ply);
     if (list.isEmpty()) return standPat;
 
     const uint8_t childSide = searchSide == WHITE ? BLACK : WHITE;

@@ -42,14 +42,16 @@ int32_t clockLimit(int32_t r, int32_t n, int32_t movesToGo, int32_t increment) {
 
 }  // namespace
 
-Move SearchState::think(const Position& game, const SearchLimits& limits) {
-    // Step 1. Start the clock and take private copies of the position and
-    // the limits.
+SearchResult SearchState::think(const Position& game, const GameKeys& keys, const SearchLimits& limits,
+                                const IterationReporter& report) {
+    // Step 1. Start the clock and take private copies of the position, the
+    // game's keys and the limits.
     startTime = ClockReading::now();
     searching = limits;
     depth = 0;
     Move best;
     *position = game;
+    setGameKeys(keys);
 
     // Step 2. History belongs to the side the engine plays.
     if (position->sideToMove != searching.engineSide) {
@@ -72,14 +74,13 @@ Move SearchState::think(const Position& game, const SearchLimits& limits) {
     nodes = 0;
     rootMoveFound = 0;
     searchCompleted = 0;
-    // Over UCI a ponder search becomes a timed one at "ponderhit".
-    ponderStart = searching.uci && pondering.load(std::memory_order_relaxed);
+    ponderStart = searching.ponderBecomesTimed && pondering.load(std::memory_order_relaxed);
     expectedReply.reset();
+    lastDepth = 0;
     int16_t lastValue = 0;
     int16_t v = 0;
     int16_t a = 0;
     int16_t b = 0;
-    char summary[512] = "";
     const uint8_t rootSide = searching.engineSide;
 
     // Step 7. The iterations.
@@ -118,12 +119,20 @@ Move SearchState::think(const Position& game, const SearchLimits& limits) {
         a = static_cast<int16_t>(v - w);
         b = static_cast<int16_t>(v + w);
 
-        if (searching.uci)
-            showUciThinking(v);
-        else
-            showThinking(summary, v);
-
+        // Step 7a. A completed iteration is reported.
+        lastElapsed = startTime.elapsedTo(ClockReading::now());
         if (stop.load(std::memory_order_relaxed)) continue;
+        lastDepth = depth;
+        if (report) {
+            IterationReport r;
+            r.depth = depth;
+            r.value = v;
+            r.elapsed = lastElapsed;
+            r.nodes = nodes;
+            r.line = legalLine();
+            r.pondering = pondering.load(std::memory_order_relaxed) != 0;
+            report(r);
+        }
         lastValue = v;
         // Only a move the root found in this search is a move of this position.
         if (rootMoveFound) {
@@ -141,15 +150,20 @@ Move SearchState::think(const Position& game, const SearchLimits& limits) {
         }
     }
 
-    // Step 9. Tell the server.
-    if (!analyze.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed) && searching.icsMode &&
-        searching.engineSide == position->sideToMove) {
-        whisper(summary, v, lastValue);
-    }
-
-    // Step 10.
+    // Step 9. The result.
     best.score = v;
-    return best;
+    SearchResult result;
+    result.move = best;
+    result.score = v;
+    result.lastValue = lastValue;
+    result.lastDepth = lastDepth;
+    result.depth = depth;
+    result.nodes = nodes;
+    result.elapsed = lastElapsed;
+    result.expectedReply = expectedReply;
+    result.timedOut = timedOut != 0;
+    result.completed = searchCompleted != 0;
+    return result;
 }
 
 void SearchState::holdUntilInterrupted() {
@@ -171,8 +185,7 @@ int32_t SearchState::timeForMove() {
         depth = 0;
         switch (searching.timeMode) {
             case TimeMode::Clock:
-                limit = clockLimit(searching.clockRemaining, gameMoves->size() / 2, searching.movesToGo,
-                                   searching.increment);
+                limit = clockLimit(searching.clockRemaining, movesPlayed / 2, searching.movesToGo, searching.increment);
                 break;
             case TimeMode::FixedTime:
                 limit = searching.baseTime;

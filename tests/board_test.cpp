@@ -1,6 +1,8 @@
 // The position's tables, the starting position, the bit scan and the keys.
 #include <gtest/gtest.h>
 
+#include "protocol/commands.h"
+
 #include <vector>
 
 #include "board/rays.h"
@@ -152,9 +154,8 @@ TEST(HashTablesTest, SizeLinesForEveryTableSize) {
         {8388607, "Hashsize: 204800KB (8388608 entries)\nPawnHashsize: 65536 (8388608 entries)\n"},
     };
     for (auto c : cases) {
-        ::testing::internal::CaptureStdout();
         HashTables t(c.mask);
-        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.text);
+        EXPECT_EQ(tableSizesText(t), c.text);
         EXPECT_EQ(t.mask, c.mask);
     }
 }

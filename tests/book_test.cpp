@@ -14,11 +14,11 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "book/book.h"
-#include "notation/moveinput.h"
 #include "book/openingbook.h"
-#include "notation/pgnreader.h"
 #include "book/polyglot.h"
 #include "book/polyglotkeys.h"
+#include "notation/moveinput.h"
+#include "notation/pgnreader.h"
 #include "tests/fen_util.h"
 
 namespace {

@@ -13,37 +13,37 @@ using CommandsTest = FrontFixture;
 
 TEST_F(CommandsTest, LevelSetsTheClockInWholeMinutes) {
     run("st 10\nlevel 40 5 0\n");
-    EXPECT_EQ(state().limits().timeMode, TimeMode::Clock);
-    EXPECT_EQ(state().limits().baseTime, 30000);
-    EXPECT_EQ(state().limits().clockRemaining, 30000);
+    EXPECT_EQ(game->limits().timeMode, TimeMode::Clock);
+    EXPECT_EQ(game->limits().baseTime, 30000);
+    EXPECT_EQ(game->limits().clockRemaining, 30000);
     run("level 0 2:30 5\n");
-    EXPECT_EQ(state().limits().baseTime, 12000);
-    EXPECT_EQ(state().limits().clockRemaining, 12000);
+    EXPECT_EQ(game->limits().baseTime, 12000);
+    EXPECT_EQ(game->limits().clockRemaining, 12000);
 }
 
 TEST_F(CommandsTest, TimeSetsBothInClockMode) {
     run("level 40 5 0\ntime 6000\notim 5000\n");
-    EXPECT_EQ(state().limits().baseTime, 6000);
-    EXPECT_EQ(state().limits().clockRemaining, 6000);
+    EXPECT_EQ(game->limits().baseTime, 6000);
+    EXPECT_EQ(game->limits().clockRemaining, 6000);
 }
 
 // xboard sends "time" before every move also with a fixed time per move.
 TEST_F(CommandsTest, TimeKeepsTheFixedTimePerMove) {
     run("st 10\ntime 1000\notim 1000\n");
-    EXPECT_EQ(state().limits().timeMode, TimeMode::FixedTime);
-    EXPECT_EQ(state().limits().baseTime, 10000);
-    EXPECT_EQ(state().limits().clockRemaining, 1000);
+    EXPECT_EQ(game->limits().timeMode, TimeMode::FixedTime);
+    EXPECT_EQ(game->limits().baseTime, 10000);
+    EXPECT_EQ(game->limits().clockRemaining, 1000);
 }
 
 TEST_F(CommandsTest, FixedDepthSwitchesPonderingOff) {
     run("sd 6\n");
-    EXPECT_EQ(state().limits().timeMode, TimeMode::FixedDepth);
-    EXPECT_EQ(state().limits().fixedDepth, 6);
-    EXPECT_EQ(state().limits().ponderAllowed, 0);
+    EXPECT_EQ(game->limits().timeMode, TimeMode::FixedDepth);
+    EXPECT_EQ(game->limits().fixedDepth, 6);
+    EXPECT_EQ(game->limits().ponderAllowed, 0);
     run("hard\n");
-    EXPECT_EQ(state().limits().ponderAllowed, 1);
+    EXPECT_EQ(game->limits().ponderAllowed, 1);
     run("easy\n");
-    EXPECT_EQ(state().limits().ponderAllowed, 0);
+    EXPECT_EQ(game->limits().ponderAllowed, 0);
 }
 
 TEST_F(CommandsTest, FixedDepthStaysWithinTheSearchTables) {
@@ -51,16 +51,16 @@ TEST_F(CommandsTest, FixedDepthStaysWithinTheSearchTables) {
         {"sd 0\n", 1}, {"sd abc\n", 1}, {"sd -4\n", 1}, {"sd 31\n", 31}, {"sd 99999999999\n", 31}};
     for (const auto& [script, depth] : cases) {
         run(script);
-        EXPECT_EQ(state().limits().fixedDepth, depth) << script;
+        EXPECT_EQ(game->limits().fixedDepth, depth) << script;
     }
 }
 
 TEST_F(CommandsTest, NumbersBeyondRangeAreHeld) {
     run("st 99999999999\n");
-    EXPECT_EQ(state().limits().baseTime, 2147483647);
+    EXPECT_EQ(game->limits().baseTime, 2147483647);
     run("level 40 99999999 0\ntime -50\n");
-    EXPECT_EQ(state().limits().baseTime, 0);
-    EXPECT_EQ(state().limits().clockRemaining, 0);
+    EXPECT_EQ(game->limits().baseTime, 0);
+    EXPECT_EQ(game->limits().clockRemaining, 0);
 }
 
 TEST_F(CommandsTest, ProtocolReplies) {
@@ -77,13 +77,13 @@ TEST_F(CommandsTest, IgnoredCommandsChangeNothing) {
             "name Some Player\nrating 2100 1800\nrandom\nbeep\nics -\n");
     EXPECT_EQ(out, "");
     EXPECT_EQ(position().hashKey, key);
-    EXPECT_EQ(state().gameMoves->size(), 0);
+    EXPECT_EQ(game->record.gameMoves->size(), 0);
     EXPECT_EQ(thinkRequests, 0);
 }
 
 TEST_F(CommandsTest, ResultConsumesItsWholeLine) {
     EXPECT_EQ(run("result 1-0 {White mates e2e4 and more words}\nping 3\n"), "pong 3\n");
-    EXPECT_EQ(state().gameMoves->size(), 0);
+    EXPECT_EQ(game->record.gameMoves->size(), 0);
 }
 
 TEST_F(CommandsTest, ServerLines) {
@@ -134,7 +134,7 @@ TEST_F(CommandsTest, EditWithBlackToMove) {
     EXPECT_EQ(position().pieceAt(64), BROOK);
     EXPECT_EQ(position().pieceCount, 3);
     EXPECT_EQ(run("go\nforce\n"), "");
-    EXPECT_EQ(state().limits().engineSide, BLACK);
+    EXPECT_EQ(game->limits().engineSide, BLACK);
 }
 
 TEST_F(CommandsTest, EditIgnoresWordsThatPlaceNothing) {
@@ -154,10 +154,10 @@ TEST_F(CommandsTest, EditStartsANewHistory) {
 TEST_F(CommandsTest, UndoAndRemove) {
     EXPECT_EQ(run("force\nundo\n"), "Takeback not possible\n");
     EXPECT_EQ(run("force\ne2e4\nremove\n"), "");
-    EXPECT_EQ(state().gameMoves->size(), 0);
+    EXPECT_EQ(game->record.gameMoves->size(), 0);
     EXPECT_EQ(run("force\nremove\n"), "Takeback not possible\n");
     EXPECT_EQ(run("force\ne2e4\ne7e5\ng1f3\nremove\n"), "");
-    EXPECT_EQ(state().gameMoves->size(), 1);
+    EXPECT_EQ(game->record.gameMoves->size(), 1);
     EXPECT_EQ(position().sideToMove, BLACK);
 }
 
@@ -166,7 +166,7 @@ TEST_F(CommandsTest, UndoAndRemove) {
 TEST_F(CommandsTest, UndoLetsTheEngineThinkAgain) {
     run("force\ne2e4\ne7e5\ngo\n");
     EXPECT_EQ(thinkRequests, 1);
-    EXPECT_EQ(state().limits().engineSide, WHITE);
+    EXPECT_EQ(game->limits().engineSide, WHITE);
     run("undo\n");
     EXPECT_EQ(thinkRequests, 1);
     run("undo\n");
@@ -183,7 +183,7 @@ TEST_F(CommandsTest, MoveInForceModeStartsNoSearch) {
 TEST_F(CommandsTest, AnalyzeAndExit) {
     run("force\nanalyze\n");
     EXPECT_EQ(state().analyze, 1);
-    EXPECT_EQ(state().forceMode, 0);
+    EXPECT_EQ(game->forceMode, 0);
     EXPECT_EQ(thinkRequests, 1);
     run("e2e4\n");
     EXPECT_EQ(thinkRequests, 2);
@@ -195,11 +195,11 @@ TEST_F(CommandsTest, AnalyzeAndExit) {
 TEST_F(CommandsTest, WhiteAndBlackSetTheSideToMove) {
     run("force\ne2e4\nwhite\n");
     EXPECT_EQ(position().sideToMove, WHITE);
-    EXPECT_EQ(state().limits().engineSide, BLACK);
+    EXPECT_EQ(game->limits().engineSide, BLACK);
     EXPECT_EQ(position().epSquare, 0);  // e4 is no black pawn to take
     run("black\n");
     EXPECT_EQ(position().sideToMove, BLACK);
-    EXPECT_EQ(state().limits().engineSide, WHITE);
+    EXPECT_EQ(game->limits().engineSide, WHITE);
 }
 
 // With no search running the board display evaluates as the search does:
@@ -208,10 +208,10 @@ TEST_F(CommandsTest, BoardDisplayUsesThePawnTableOnlyWhenNoSearchRuns) {
     setFen("4k3/pp6/8/8/8/8/6PP/4K3 w - - 0 1");
     const uint32_t pawnKey = position().pawnHashKey;
     theHashTables->clear();
-    state().thinkRequest = 1;  // a search is running
-    const std::string during = captured([&] { position().printBoard(); });
+    game->thinkRequest = 1;  // a search is running
+    const std::string during = captured([&] { printBoard(*game, position()); });
     EXPECT_EQ(theHashTables->probePawn(pawnKey), nullptr);
-    state().thinkRequest = 0;
+    game->thinkRequest = 0;
 
     const std::string idle = run("bd\n");
     const PawnEntry* entry = theHashTables->probePawn(pawnKey);

@@ -214,8 +214,8 @@ TEST_F(EvaluateTest, ReplyStandsOnMaterialAsTheEvaluationAfterTheMove) {
     for (const char* fen : fens) {
         Position& pos = load(fen);
         MoveList list;
-        pos.generateCaptures(list, 0, Scoring::UNSCORED);
-        pos.generateNonCaptures(list, 0, Scoring::UNSCORED);
+        pos.generateCaptures(list);
+        pos.generateNonCaptures(list);
         while (!list.isEmpty()) {
             Move m = list.pop();
             if (m.epCapture != 0 || m.isCastling()) continue;

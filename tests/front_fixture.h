@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "game/game.h"
+#include "protocol/commands.h"
+#include "protocol/frontend.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 #include "tests/fen_util.h"
@@ -26,6 +28,8 @@ protected:
         // The Game makes a search state of its own; others' tests keep theirs.
         savedState = theSearchState;
         game = new Game;
+        game->events = &xboardFrontEnd();
+        xboardFrontEnd().icsMode = false;
         theGame = game;
     }
 
@@ -48,15 +52,15 @@ protected:
         std::atomic<bool> done{false};
         std::thread loop([&] {
             while (!done) {
-                if (state().thinkRequest.load(std::memory_order_acquire)) {
+                if (game->thinkRequest.load(std::memory_order_acquire)) {
                     ++thinkRequests;
-                    state().thinkRequest.store(0, std::memory_order_release);
+                    game->thinkRequest.store(0, std::memory_order_release);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
         ::testing::internal::CaptureStdout();
-        game->readCommands(in);
+        readCommands(*game, in);
         std::string out = ::testing::internal::GetCapturedStdout();
         done = true;
         loop.join();

@@ -7,6 +7,8 @@
 
 #include "board/move.h"
 #include "fen_util.h"
+#include "game/gamerecord.h"
+#include "search/ordering.h"
 
 namespace {
 // The moves from the head on, in the order pop would take them.
@@ -22,15 +24,15 @@ std::vector<std::string> generated(const MoveList& list) {
     return {v.rbegin(), v.rend()};
 }
 
-MoveList captures(const Position& p, Scoring scoring = Scoring::UNSCORED) {
+MoveList captures(const Position& p) {
     MoveList list;
-    p.generateCaptures(list, 0, scoring);
+    p.generateCaptures(list);
     return list;
 }
 
 MoveList quietMoves(const Position& p) {
     MoveList list;
-    p.generateNonCaptures(list, 0, Scoring::UNSCORED);
+    p.generateNonCaptures(list);
     return list;
 }
 
@@ -54,7 +56,7 @@ TEST(MoveGenTest, StartingPositionOrder) {
     EXPECT_EQ(texts(pos.legalMoves()), expected);
     // Scoring changes no order.
     MoveList scored;
-    pos.generateNonCaptures(scored, 0, Scoring::SCORED);
+    generateScoredNonCaptures(scored, pos, *theSearchState, 0);
     EXPECT_EQ(generated(scored), expected);
 }
 
@@ -148,27 +150,28 @@ TEST(AttackTest, WallsAndWrapArounds) {
     EXPECT_EQ(checkers.attackersOf(1, 5), squareMask[20] | squareMask[26]);
 }
 
-TEST(OrderingTest, ScoresOnInsertion) {
+TEST(OrderingTest, ScoresFromTheSearchMemory) {
     ensureEngineObjects();
-    SearchState& ss = *theSearchState;
     Position p = at("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
-    MoveList list;
-    list.addScored(Move(28, 36, 0, 0, WPAWN), 3, p);  // exd5
-    EXPECT_EQ(list.scoreAt(0), 10 * 900 - 100);
+    // The search's memory is an argument of the scoring, not a global.
+    auto memory = std::make_unique<SearchMemory>();
+    SearchMemory& ss = *memory;
+    const auto scored = [&](const Move& m) {
+        MoveList list;
+        list.push(m);
+        scoreMoves(list, 0, ss, 3, p);
+        return list.scoreAt(0);
+    };
+    EXPECT_EQ(scored(Move(28, 36, 0, 0, WPAWN)), 10 * 900 - 100);  // exd5
     ss.killer1From[3] = 5;
     ss.killer1To[3] = 6;
     ss.history[5][6] = 7;
-    list.addScored(Move(5, 6, 0, 0, WKING), 3, p);
-    EXPECT_EQ(list.scoreAt(0), 1500 + 7);
+    EXPECT_EQ(scored(Move(5, 6, 0, 0, WKING)), 1500 + 7);
     ss.hashMoveFrom = 5;
     ss.hashMoveTo = 4;
     ss.iidMoveFrom = 5;
     ss.iidMoveTo = 4;
-    list.addScored(Move(5, 4, 0, 0, WKING), 3, p);
-    EXPECT_EQ(list.scoreAt(0), 100000 + 1300);
-    ss.killer1From[3] = ss.killer1To[3] = 0;
-    ss.history[5][6] = 0;
-    ss.hashMoveFrom = ss.hashMoveTo = ss.iidMoveFrom = ss.iidMoveTo = 0;
+    EXPECT_EQ(scored(Move(5, 4, 0, 0, WKING)), 100000 + 1300);
 }
 
 TEST(OrderingTest, BestToFrontRules) {
@@ -245,7 +248,8 @@ TEST(LegalMovesTest, PinsMatesAndEnPassantExposure) {
 
 TEST(LegalMovesTest, PlayUserMoveRecordsTheGame) {
     ensureEngineObjects();
-    SearchState& ss = *theSearchState;
+    auto record = std::make_unique<GameRecord>();
+    GameRecord& ss = *record;
     Position pos;
     pos.computeHashKeys();
     const int before = ss.repCount;

@@ -57,13 +57,13 @@ TEST_P(MoveInputTest, PlaysTheMoveOrRefusesIt) {
     const std::string out = captured([&] { game->enterUserMove(c.text); });
     if (c.played) {
         EXPECT_EQ(out, "");
-        ASSERT_EQ(state().gameMoves->size(), 1);
-        EXPECT_EQ(state().gameMoves->at(0).toText(), c.played);
-        EXPECT_EQ(state().repCount, 1);
-        EXPECT_EQ(state().repKeys[0], position().hashKey);
+        ASSERT_EQ(game->record.gameMoves->size(), 1);
+        EXPECT_EQ(game->record.gameMoves->at(0).toText(), c.played);
+        EXPECT_EQ(game->record.repCount, 1);
+        EXPECT_EQ(game->record.repKeys[0], position().hashKey);
     } else {
         EXPECT_EQ(out.rfind("Illegal move: ", 0), 0u) << out;
-        EXPECT_EQ(state().gameMoves->size(), 0);
+        EXPECT_EQ(game->record.gameMoves->size(), 0);
         EXPECT_EQ(position().hashKey, keyBefore);
     }
 }
@@ -84,7 +84,7 @@ TEST_F(MoveInputMessages, VeryLongWordIsOneIllegalMove) {
     const std::string word = "Nf3" + std::string(100000, 'x');
     const std::string out = captured([&] { game->enterUserMove(word); });
     EXPECT_EQ(out, "Illegal move: " + word + "\n");
-    EXPECT_EQ(state().gameMoves->size(), 0);
+    EXPECT_EQ(game->record.gameMoves->size(), 0);
 }
 
 TEST_F(MoveInputMessages, FindersReturn255WhenNothingIsFound) {

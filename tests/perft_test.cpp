@@ -70,8 +70,8 @@ TEST(PerftTest, DivideSumsToPerft) {
 namespace {
 void checkKingSafety(Position& pos, int depth, int& judged) {
     MoveList list;
-    pos.generateCaptures(list, 0, Scoring::UNSCORED);
-    pos.generateNonCaptures(list, 0, Scoring::UNSCORED);
+    pos.generateCaptures(list);
+    pos.generateNonCaptures(list);
     while (!list.isEmpty()) {
         Move m = list.pop();
         const bool castling = m.isCastling();

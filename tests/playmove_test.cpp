@@ -3,29 +3,32 @@
 
 #include <string>
 
-#include "search_fixture.h"
+#include "front_fixture.h"
 
 namespace {
 
 const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-class PlayEngineMoveTest : public SearchFixture {
+class PlayEngineMoveTest : public FrontFixture {
 protected:
     // Calls playEngineMove on the start position with the engine as White
     // and returns what it printed.
     std::string play(int16_t score, const Move& best) {
-        ::testing::internal::CaptureStdout();
-        ss().playEngineMove(score, best, game);
-        return ::testing::internal::GetCapturedStdout();
+        result.move = best;
+        result.score = score;
+        return captured([&] { game->playEngineMove(result, limits, position()); });
     }
     void SetUp() override {
-        SearchFixture::SetUp();
-        setFromFen(game, kStart);
-        ss().searching.engineSide = 1;
-        ss().searchCompleted = 0;
+        FrontFixture::SetUp();
+        setFen(kStart);
+        limits = SearchLimits();
+        limits.engineSide = 1;
+        result = SearchResult();
     }
-    Position game;
+    SearchLimits limits;
+    SearchResult result;
     const Move e2e4{13, 29, 0, 0, WPAWN};
+    GameRecord& record() { return game->record; }
 };
 
 TEST_F(PlayEngineMoveTest, PlaysOnlyAFinishedSearchForTheEngineSide) {
@@ -57,61 +60,62 @@ TEST_F(PlayEngineMoveTest, PlaysOnlyAFinishedSearchForTheEngineSide) {
         {"ponder search", 0, 1, 4, 31, 0, 10, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
+        TearDown();
         SetUp();
-        ss().searching.timeMode = static_cast<TimeMode>(c.mode);
-        ss().timedOut = static_cast<uint8_t>(c.timedOut);
-        ss().depth = static_cast<int8_t>(c.depth);
-        ss().searching.fixedDepth = c.fixedDepth;
-        ss().searchCompleted = static_cast<uint8_t>(c.finished);
-        ss().interrupt = static_cast<uint8_t>(c.interrupt);
-        ss().analyze = static_cast<uint8_t>(c.analyze);
-        ss().searching.engineSide = static_cast<uint8_t>(c.engineSide);
+        limits.timeMode = static_cast<TimeMode>(c.mode);
+        result.timedOut = c.timedOut != 0;
+        result.depth = c.depth;
+        limits.fixedDepth = c.fixedDepth;
+        result.completed = c.finished != 0;
+        state().interrupt = static_cast<uint8_t>(c.interrupt);
+        state().analyze = static_cast<uint8_t>(c.analyze);
+        limits.engineSide = static_cast<uint8_t>(c.engineSide);
         const std::string out = play(c.score, e2e4);
         if (c.played) {
             EXPECT_EQ(out, "move e2e4\n") << c.what;
-            EXPECT_EQ(ss().gameMoves->size(), 1) << c.what;
-            EXPECT_EQ(ss().depth, 0) << c.what;
+            EXPECT_EQ(record().gameMoves->size(), 1) << c.what;
         } else {
             EXPECT_EQ(out, "") << c.what;
-            EXPECT_EQ(ss().gameMoves->size(), 0) << c.what;
+            EXPECT_EQ(record().gameMoves->size(), 0) << c.what;
         }
     }
 }
 
 TEST_F(PlayEngineMoveTest, RecordsTheMoveAndTheNewKey) {
-    ss().timedOut = 1;
-    ss().searching.timeMode = TimeMode::Clock;
+    result.timedOut = true;
+    limits.timeMode = TimeMode::Clock;
     play(10, e2e4);
-    EXPECT_EQ(game.sideToMove, 0);
-    EXPECT_EQ(game.pieceAt(29), WPAWN);
-    ASSERT_EQ(ss().repCount, 1);
-    EXPECT_EQ(ss().repKeys[0], game.hashKey);
-    ASSERT_FALSE(ss().gameMoves->isEmpty());
-    EXPECT_EQ(ss().gameMoves->at(0).toText(), "e2e4");
+    EXPECT_EQ(position().sideToMove, 0);
+    EXPECT_EQ(position().pieceAt(29), WPAWN);
+    ASSERT_EQ(record().repCount, 1);
+    EXPECT_EQ(record().repKeys[0], position().hashKey);
+    ASSERT_FALSE(record().gameMoves->isEmpty());
+    EXPECT_EQ(record().gameMoves->at(0).toText(), "e2e4");
 }
 
 TEST_F(PlayEngineMoveTest, WithoutAMoveOfThisPositionTheFirstLegalMoveIsPlayed) {
-    const std::string first = game.legalMoves().at(0).toText();
+    const std::string first = position().legalMoves().at(0).toText();
     const Move none;
     const Move stale{52, 36, 0, 0, BPAWN};  // e7e5: not a move of this position
     for (const Move* best : {&none, &stale}) {
+        TearDown();
         SetUp();
-        ss().searching.timeMode = TimeMode::FixedDepth;
-        ss().depth = 1;
-        ss().searching.fixedDepth = 1;
+        limits.timeMode = TimeMode::FixedDepth;
+        result.depth = 1;
+        limits.fixedDepth = 1;
         EXPECT_EQ(play(0, *best), "move " + first + "\n");
-        EXPECT_EQ(ss().gameMoves->size(), 1);
+        EXPECT_EQ(record().gameMoves->size(), 1);
     }
 }
 
 TEST_F(PlayEngineMoveTest, GameKeysNeverRunPastTheirArray) {
-    ss().searching.timeMode = TimeMode::Clock;
-    ss().timedOut = 1;
-    ss().repCount = REP_KEYS - 1;
+    limits.timeMode = TimeMode::Clock;
+    result.timedOut = true;
+    record().repCount = REP_KEYS - 1;
     play(10, e2e4);
-    EXPECT_LT(ss().repCount, REP_KEYS - MAX_PLY);
-    EXPECT_EQ(ss().repKeys[ss().repCount - 1], game.hashKey);
-    EXPECT_EQ(ss().claimKeys[ss().repCount - 1], SearchState::claimKeyOf(game));
+    EXPECT_LT(record().repCount, REP_KEYS - MAX_PLY);
+    EXPECT_EQ(record().repKeys[record().repCount - 1], position().hashKey);
+    EXPECT_EQ(record().claimKeys[record().repCount - 1], GameRecord::claimKeyOf(position()));
 }
 
 }  // namespace

@@ -45,17 +45,17 @@ TEST_P(ResultTest, AnnouncesTheResult) {
     setFen(c.fen);
     MoveList legal = position().legalMoves();
     bool over = false;
-    const std::string out = captured([&] { over = state().checkGameOver(&legal, position()); });
+    const std::string out = captured([&] { over = game->checkGameOver(&legal, position()); });
     EXPECT_EQ(out, c.announced);
     EXPECT_EQ(over, *c.announced != '\0');
 }
 
 TEST_P(ResultTest, NothingDuringAnEpdTest) {
     setFen(GetParam().fen);
-    state().epdTestRunning = 1;
+    game->epdTestRunning = 1;
     MoveList legal = position().legalMoves();
     bool over = true;
-    const std::string out = captured([&] { over = state().checkGameOver(&legal, position()); });
+    const std::string out = captured([&] { over = game->checkGameOver(&legal, position()); });
     EXPECT_EQ(out, "");
     EXPECT_FALSE(over);
 }
@@ -72,7 +72,7 @@ protected:
         for (std::size_t i = 0; i < moves.size(); i += 5) {
             game->enterUserMove(moves.substr(i, 4));
             MoveList legal = position().legalMoves();
-            out += captured([&] { state().checkGameOver(&legal, position()); });
+            out += captured([&] { game->checkGameOver(&legal, position()); });
         }
         return out;
     }
@@ -87,16 +87,16 @@ TEST_F(RepetitionTest, SecondTimeIsNoDraw) { EXPECT_EQ(play("g1f3 g8f6 f3g1 f6g8
 
 TEST_F(RepetitionTest, LooksBackHalfmoveClockPlusTwoKeys) {
     setFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-    const GamePositionKey key = SearchState::claimKeyOf(position());
+    const GamePositionKey key = GameRecord::claimKeyOf(position());
     const GamePositionKey other{11, WHITE, 0, 0};
     const GamePositionKey keys[] = {key, key, other, other, key};
-    std::copy(std::begin(keys), std::end(keys), state().claimKeys);
-    state().repCount = 5;
+    std::copy(std::begin(keys), std::end(keys), game->record.claimKeys);
+    game->record.repCount = 5;
     MoveList legal = position().legalMoves();
     position().halfmoveClock = 1;  // keys 3, 2 and 1 are looked at
-    EXPECT_EQ(captured([&] { state().checkGameOver(&legal, position()); }), "");
+    EXPECT_EQ(captured([&] { game->checkGameOver(&legal, position()); }), "");
     position().halfmoveClock = 2;  // and key 0
-    EXPECT_EQ(captured([&] { state().checkGameOver(&legal, position()); }),
+    EXPECT_EQ(captured([&] { game->checkGameOver(&legal, position()); }),
               "1/2-1/2 {Draw by repetition}\ntellics draw\n");
 }
 
@@ -140,7 +140,7 @@ TEST_F(RepetitionTest, SidesToMoveDifferSoNoClaim) {
         "e6d4 a5b6 d4f3 g6f7 f3h4 c7c6 d5c6 f7e6 g2f3 b6d8 c6c7 d8c7 f3e2 c7b6 e2e1 b6c5 e1e2 c5b6 e2e1 b6c5 "
         "e1f1 c5d6 f1e2 d6c5";
     EXPECT_EQ(play(moves), "");
-    EXPECT_EQ(state().gameMoves->size(), 124);
+    EXPECT_EQ(game->record.gameMoves->size(), 124);
     EXPECT_EQ(play("e2e1"), "");
 }
 

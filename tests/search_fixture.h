@@ -41,7 +41,7 @@ protected:
         s.depth = 0;
         s.timeLimit = 10000000;
         s.startTime = ClockReading::now();
-        s.gameMoves->clear();
+        s.movesPlayed = 0;
     }
 
     static SearchState& ss() { return *theSearchState; }

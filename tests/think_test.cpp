@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "protocol/frontend.h"
+#include "protocol/thinkingline.h"
 #include "search_fixture.h"
 #include "thinking_line.h"
 
@@ -33,11 +35,23 @@ protected:
         Position game;
         setFromFen(game, fen);
         limits.engineSide = game.sideToMove;
+        std::string out;
+        result = ss().think(game, GameKeys(), limits, [&](const IterationReport& r) { out += xboardThinkingLine(r); });
+        if (best) *best = result.move;
+        return out;
+    }
+    // The same through the xboard front end, with what it prints after the
+    // search (the whisper to a chess server).
+    std::string thinkAndTell(XboardFrontEnd& frontEnd, const std::string& fen) {
+        Position game;
+        setFromFen(game, fen);
+        limits.engineSide = game.sideToMove;
         ::testing::internal::CaptureStdout();
-        const Move m = ss().think(game, limits);
-        if (best) *best = m;
+        result = ss().think(game, GameKeys(), limits, [&](const IterationReport& r) { frontEnd.iteration(r); });
+        frontEnd.searchEnded(result, limits, game);
         return ::testing::internal::GetCapturedStdout();
     }
+    SearchResult result;
 };
 
 TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
@@ -51,9 +65,10 @@ TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
         EXPECT_EQ(t->depth, d);
     }
     EXPECT_EQ(ss().timeLimit, 10000000);
-    EXPECT_EQ(ss().lastDepth, 5);
-    EXPECT_EQ(ss().depth, 5);
-    EXPECT_EQ(ss().searchCompleted, 1);
+    EXPECT_EQ(result.lastDepth, 5);
+    EXPECT_EQ(result.depth, 5);
+    EXPECT_TRUE(result.completed);
+    EXPECT_FALSE(result.timedOut);
     // The move returned is the first of the last line, with its value.
     const auto last = parseThinkingLine(out[4]);
     ASSERT_TRUE(last && !last->moves.empty());
@@ -95,11 +110,10 @@ TEST_F(ThinkTest, HistoryIsClearedWhenTheRootSideIsNotTheEngines) {
     setFromFen(game, kStart);
     ss().history[1][64] = 7;  // a1-h8: no search touches it here
     limits.engineSide = 1;
-    limits.silent = 1;
-    ss().think(game, limits);
+    ss().think(game, GameKeys(), limits);
     EXPECT_EQ(ss().history[1][64], 7);
     limits.engineSide = 0;
-    ss().think(game, limits);
+    ss().think(game, GameKeys(), limits);
     EXPECT_EQ(ss().history[1][64], 0);
 }
 
@@ -136,7 +150,7 @@ TEST_F(ThinkTest, TimeForMove) {
         limits.baseTime = c.base;
         ss().analyze = c.analyze;
         limits.engineSide = c.engineToMove ? pos.sideToMove : !pos.sideToMove;
-        for (int i = 0; i < c.gameMoves; ++i) ss().gameMoves->push(Move(13, 29, 0, 0, WPAWN));
+        ss().movesPlayed = c.gameMoves;
         ss().depth = 9;
         ss().searching = limits;
         EXPECT_EQ(ss().timeForMove(), c.expected)
@@ -148,28 +162,21 @@ TEST_F(ThinkTest, TimeForMove) {
     SetUp();
 }
 
-TEST_F(ThinkTest, ThinkingLineAndSummary) {
-    SearchState& s = ss();
-    load("8/3P4/8/8/8/8/8/k1K5 w - - 0 1");
-    s.depth = 2;
-    s.nodes = 20;
-    s.pv[0][0] = Move(52, 60, WQUEEN, 0, WPAWN);  // d7d8q
-    s.pv[1][0].reset();                           // an empty entry is skipped
-    s.startTime = ClockReading::now();
-    s.startTime.millis -= 12;  // 12 ms ago
-    char summary[512] = "old";
-    ::testing::internal::CaptureStdout();
-    s.showThinking(summary, -35);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_GE(s.lastElapsed, 12);
-    EXPECT_EQ(out, "2 -35 " + std::to_string(s.lastElapsed / 10) + " 20 d7d8q \n");
-    EXPECT_EQ(s.lastDepth, 2);
+TEST(ThinkingLineTest, XboardLineAndSummary) {
+    IterationReport r;
+    r.depth = 2;
+    r.value = -35;
+    r.elapsed = 12;
+    r.nodes = 20;
+    r.line = {Move(52, 60, WQUEEN, 0, WPAWN)};  // d7d8q
+    EXPECT_EQ(xboardThinkingLine(r), "2 -35 1 20 d7d8q \n");
     // "(%.1f)s Nodes: %u KNPS: %.0f PV: " and the moves.
     char expected[128];
-    const float secs = static_cast<float>(s.lastElapsed * 0.001);
+    const float secs = static_cast<float>(12 * 0.001);
     std::snprintf(expected, sizeof expected, "(%.1f)s Nodes: 20 KNPS: %.0f PV: d7d8q ", static_cast<double>(secs),
                   20 * 0.001 / secs);
-    EXPECT_EQ(std::string(summary), expected);
+    EXPECT_EQ(whisperSummary(r), expected);
+    EXPECT_EQ(uciInfoLine(r), "info depth 2 score cp -35 nodes 20 nps 1666 time 12 pv d7d8q\n");
 }
 
 // Coordinate moves to a Move record of the searched position (squares and promotion only).
@@ -211,19 +218,9 @@ TEST_F(ThinkTest, ThinkingLineStopsWhereThePvStopsBeingPlayable) {
         const uint32_t key = pos.hashKey;
         s.depth = static_cast<int8_t>(c.pv.size());
         for (std::size_t i = 0; i < c.pv.size(); ++i) s.pv[i][0] = entry(c.pv[i]);
-        s.nodes = 7;
-        s.startTime = ClockReading::now();
-        char summary[512] = "";
-        ::testing::internal::CaptureStdout();
-        s.showThinking(summary, 12);
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        const auto t = parseThinkingLine(out.substr(0, out.size() - 1));
-        ASSERT_TRUE(t) << c.name << ": " << out;
-        EXPECT_EQ(t->line(), c.printed) << c.name;
-        EXPECT_EQ(t->depth, static_cast<int>(c.pv.size())) << c.name;
-        EXPECT_EQ(t->value, 12) << c.name;
-        const std::string summaryText = summary;
-        EXPECT_EQ(summaryText.substr(summaryText.find("PV: ")), "PV: " + std::string(c.printed)) << c.name;
+        std::string printed;
+        for (const Move& m : s.legalLine()) printed += m.toText() + " ";
+        EXPECT_EQ(printed, c.printed) << c.name;
         EXPECT_EQ(pos.hashKey, key) << c.name << ": the position is left as it was";
     }
 }
@@ -263,56 +260,41 @@ TEST_F(ThinkTest, LinesAfterAnEarlierSearchHoldOnlyMovesOfThePositionSearched) {
 // While pondering the opponent is to move in the searched position; the
 // interface reads the score as the engine's, so it is shown negated. An
 // analysis shows it for the side to move.
-TEST_F(ThinkTest, PonderingLinesShowTheScoreFromTheEngineSide) {
-    const struct {
-        int pondering;
-        int analyze;
-        int shown;
-    } cases[] = {{0, 0, 35}, {1, 0, -35}, {0, 1, 35}};
-    for (const auto& c : cases) {
-        SetUp();
-        SearchState& s = ss();
-        load(kStart);
-        s.pondering = static_cast<uint8_t>(c.pondering);
-        s.analyze = static_cast<uint8_t>(c.analyze);
-        s.depth = 1;
-        s.pv[0][0] = entry("e2e4");
-        s.startTime = ClockReading::now();
-        char summary[512] = "";
-        ::testing::internal::CaptureStdout();
-        s.showThinking(summary, 35);
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        const auto t = parseThinkingLine(out.substr(0, out.size() - 1));
-        ASSERT_TRUE(t) << out;
-        EXPECT_EQ(t->value, c.shown) << "pondering " << c.pondering << " analyze " << c.analyze;
+TEST(ThinkingLineTest, PonderingLinesShowTheScoreFromTheEngineSide) {
+    for (const bool pondering : {false, true}) {
+        IterationReport r;
+        r.depth = 1;
+        r.value = 35;
+        r.pondering = pondering;
+        r.line = {Move(13, 29, 0, 0, WPAWN)};
+        const auto t = parseThinkingLine(xboardThinkingLine(r).substr(0, xboardThinkingLine(r).size() - 1));
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->value, pondering ? -35 : 35);
     }
 }
 
-TEST_F(ThinkTest, StoppedIterationPrintsNothingButRecordsTheTime) {
-    SearchState& s = ss();
-    s.depth = 3;
-    s.lastDepth = 2;
-    s.lastElapsed = -1;
-    s.stop = 1;
-    s.pv[0][0] = Move(13, 29, 0, 0, WPAWN);
-    char summary[512] = "kept";
-    ::testing::internal::CaptureStdout();
-    s.showThinking(summary, 10);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(std::string(summary), "kept");
-    EXPECT_EQ(s.lastDepth, 2);
-    EXPECT_GE(s.lastElapsed, 0);
+// An iteration cut short by a limit is not reported; the search's figures
+// still say how far it got.
+TEST_F(ThinkTest, StoppedIterationIsNotReported) {
+    limits.fixedDepth = 12;
+    limits.nodeLimit = 3000;
+    const std::vector<std::string> out = lines(think(kMiddlegame));
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_FALSE(result.completed);
+    EXPECT_EQ(static_cast<int>(out.size()), result.lastDepth);
+    EXPECT_EQ(result.depth, result.lastDepth + 1);
+    EXPECT_GE(result.elapsed, 0);
 }
 
 TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
-    limits.icsMode = 1;
-    std::string out = think(kMateInOne);
+    XboardFrontEnd server;
+    server.icsMode = true;
+    std::string out = thinkAndTell(server, kMateInOne);
     EXPECT_NE(out.find("tellics whisper mate in 1\n"), std::string::npos) << out;
 
     SetUp();
-    limits.icsMode = 1;
     limits.fixedDepth = 2;
-    out = think(kStart);
+    out = thinkAndTell(server, kStart);
     // "Depth: %d Value: %.2fs Time: %.1f" and the summary of the last line.
     const std::vector<std::string> outLines = lines(out);
     ASSERT_EQ(outLines.size(), 3u) << out;
@@ -327,7 +309,8 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
     EXPECT_EQ(w.substr(w.size() - last->line().size() - 4), "PV: " + last->line()) << w;
 
     SetUp();
-    out = think(kMateInOne);
+    XboardFrontEnd plain;
+    out = thinkAndTell(plain, kMateInOne);
     EXPECT_EQ(out.find("tellics"), std::string::npos);
 }
 
@@ -353,10 +336,10 @@ TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ss().interrupt = 1;
     });
-    ::testing::internal::CaptureStdout();
-    ss().think(game, limits);
+    std::string printed;
+    ss().think(game, GameKeys(), limits, [&](const IterationReport& r) { printed += xboardThinkingLine(r); });
     command.join();
-    const std::vector<std::string> out = lines(::testing::internal::GetCapturedStdout());
+    const std::vector<std::string> out = lines(printed);
     ASSERT_EQ(out.size(), 31u);
     EXPECT_EQ(out.back().substr(0, 3), "31 ");
     EXPECT_EQ(ss().depth, 31);

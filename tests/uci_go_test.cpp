@@ -60,7 +60,7 @@ TEST(UciGoTest, ParametersBecomeLimits) {
         const UciGo go = parseGo(words(c.go), c.side);
         const SearchLimits& l = go.limits;
         SCOPED_TRACE(c.go);
-        EXPECT_EQ(l.uci, 1);
+        EXPECT_EQ(l.ponderBecomesTimed, 1);
         EXPECT_EQ(l.engineSide, c.side);
         EXPECT_EQ(l.timeMode, c.mode);
         if (c.mode == TimeMode::FixedDepth) {
@@ -112,7 +112,7 @@ TEST_F(UciClockTest, MovesToGoAndIncrement) {
         l.increment = c.increment;
         l.engineSide = pos.sideToMove;
         ss().searching = l;
-        for (int i = 0; i < c.gameMoves; ++i) ss().gameMoves->push(Move(13, 29, 0, 0, WPAWN));
+        ss().movesPlayed = c.gameMoves;
         EXPECT_EQ(ss().timeForMove(), c.expected)
             << "clock " << c.clock << " movestogo " << c.movesToGo << " inc " << c.increment;
     }
@@ -122,7 +122,7 @@ TEST_F(UciClockTest, MovesToGoAndIncrement) {
 // "ponderhit": the time for the move counts from it.
 TEST_F(UciClockTest, PonderhitStartsTheClockForTheMove) {
     SearchState& s = ss();
-    s.searching.uci = 1;
+    s.searching.ponderBecomesTimed = 1;
     s.ponderStart = 1;
     s.pondering = 1;
     s.timeLimit = 100;

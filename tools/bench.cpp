@@ -11,11 +11,11 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "notation/fen.h"
 #include "game/game.h"
-#include "game/output.h"
+#include "notation/fen.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -53,26 +53,19 @@ constexpr std::array<const char*, 26> BENCH_POSITIONS = {
 
 }  // namespace
 
-void Game::runBench() {
+void runBench(Game& game) {
     SearchState& ss = *theSearchState;
+    GameEvents& out = *game.events;
 
-    // The bench runs while the play loop is idle. Its searches take limits
-    // of their own; the signals, the game record and the mate bounds it
-    // changes are put back afterwards.
-    const uint8_t savedPondering = ss.pondering.load();
-    const uint8_t savedAnalyze = ss.analyze.load();
-    const uint8_t savedInterrupt = ss.interrupt.load();
+    // The bench runs while the play loop is idle, on a search of its own:
+    // a fresh search state (empty tables, no killers, no history, no line)
+    // and no signals of the game's.
+    ss.clearSearchMemory();
+    const uint8_t savedPondering = ss.pondering.exchange(0);
+    const uint8_t savedAnalyze = ss.analyze.exchange(0);
+    const uint8_t savedInterrupt = ss.interrupt.exchange(0);
     const int32_t savedHigh = ss.mateBoundHigh;
     const int32_t savedLow = ss.mateBoundLow;
-    const int32_t savedRepCount = ss.repCount;
-    auto savedKeys = std::make_unique<uint32_t[]>(REP_KEYS);
-    std::memcpy(savedKeys.get(), ss.repKeys, sizeof ss.repKeys);
-
-    // A fresh search state: empty tables, no killers, no history, no line.
-    ss.clearSearchMemory();
-    ss.pondering.store(0);
-    ss.analyze.store(0);
-    ss.interrupt.store(0);
 
     auto pos = std::make_unique<Position>();
     uint64_t total = 0;
@@ -81,37 +74,34 @@ void Game::runBench() {
     bool completed = true;
     for (const char* fen : BENCH_POSITIONS) {
         // "quit" or the end of the input ends the bench (its search is stopped too).
-        if (inputEnding()) {
+        if (game.inputEnding()) {
             completed = false;
             break;
         }
         setUpFen(*pos, fen);
-        ss.repCount = 0;
         ss.resetMateBounds();
-        SearchLimits limits = SearchLimits::fixedDepthSearch(BENCH_DEPTH, pos->sideToMove);
-        limits.silent = 1;
-        const Move best = ss.think(*pos, limits);
-        if (inputEnding()) {
+        const SearchResult result =
+            ss.think(*pos, GameKeys(), SearchLimits::fixedDepthSearch(BENCH_DEPTH, pos->sideToMove));
+        if (game.inputEnding()) {
             completed = false;
             break;
         }
-        total += ss.nodes;
+        total += result.nodes;
         char line[96];
-        std::snprintf(line, sizeof line, "Position %2d: %9u nodes  move %-5s score %d\n", ++index, ss.nodes,
-                      best.toText().c_str(), best.score);
-        sendText(line);
+        std::snprintf(line, sizeof line, "Position %2d: %9u nodes  move %-5s score %d", ++index, result.nodes,
+                      result.move.toText().c_str(), result.score);
+        out.line(line);
     }
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     const uint64_t nps = total * 1000 / static_cast<uint64_t>(ms > 0 ? ms : 1);
-    if (completed) sendLine("Bench: " + std::to_string(total) + " nodes, " + std::to_string(nps) + " nps");
+    if (completed) out.line("Bench: " + std::to_string(total) + " nodes, " + std::to_string(nps) + " nps");
 
+    // The game's signals and mate bounds as they were.
     ss.pondering.store(savedPondering);
     ss.analyze.store(savedAnalyze);
     ss.interrupt.store(savedInterrupt);
     ss.mateBoundHigh = savedHigh;
     ss.mateBoundLow = savedLow;
-    ss.repCount = savedRepCount;
-    std::memcpy(ss.repKeys, savedKeys.get(), sizeof ss.repKeys);
     ss.depth = 0;
 }

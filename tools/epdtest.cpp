@@ -11,12 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "notation/epdreader.h"
-#include "game/game.h"
-#include "game/output.h"
 #include "board/sanity.h"
-#include "protocol/words.h"
+#include "game/boardtext.h"
+#include "game/game.h"
+#include "notation/epdreader.h"
+#include "notation/words.h"
 #include "search/searchstate.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -46,87 +47,88 @@ uint64_t averageSpeed(const TestTotals& t) {
 
 }  // namespace
 
-void Game::runEpdTest(const std::string& fileName) {
+void runEpdTest(Game& game, const std::string& fileName) {
     SearchState& s = *theSearchState;
-    if (s.limits().timeMode == TimeMode::Clock) {
-        sendLine("Testing can only be done with fixed depth or fixed time (commands sd and st)");
+    GameEvents& out = *game.events;
+    if (game.limits().timeMode == TimeMode::Clock) {
+        out.line("Testing can only be done with fixed depth or fixed time (commands sd and st)");
         return;
     }
     std::string name = fileName;
     EpdReader reader;
     if (!reader.open(name)) {
-        sendLine("Could not open file" + name + " for reading");
+        out.line("Could not open file" + name + " for reading");
         return;
     }
     if (!reader.isEpd()) {
-        sendLine(name + " is not an EPD file");
+        out.line(name + " is not an EPD file");
         return;
     }
 
     // The engine plays the side to move of every record, whatever the modes were.
-    s.setForceMode(0);
+    game.setForceMode(0);
     s.analyze = 0;
-    s.epdTestRunning = 1;
+    game.epdTestRunning = 1;
     TestTotals totals;
     // "quit" or the end of the input ends the run: the search under way is
     // stopped and the records done so far are reported.
-    while (!reader.atEnd() && !inputEnding()) {
+    while (!reader.atEnd() && !game.inputEnding()) {
         if (!reader.readPosition()) continue;
-        Position& pos = *position;
-        setUpFromRecord(reader, pos, s);
+        Position& pos = *game.position;
+        placeRecord(reader, pos);
+        game.record.restartGameRecord();
         const std::optional<std::string> id = reader.id();
         const std::optional<std::string> best = reader.bestMoves();
         std::string why;
         if (!isPlayablePosition(pos, &why)) {
-            sendLine("Position skipped" + (id ? ": " + *id : std::string()) + " (" + why + ")");
+            out.line("Position skipped" + (id ? ": " + *id : std::string()) + " (" + why + ")");
             continue;
         }
 
-        s.setEngineSide(pos.sideToMove);
+        game.setEngineSide(pos.sideToMove);
         s.resetMateBounds();
-        sendLine("Position loaded" + (id ? ": " + *id : std::string()) + " " + (best ? "Best move: " + *best : ""));
-        pos.printBoard();
+        out.line("Position loaded" + (id ? ": " + *id : std::string()) + " " + (best ? "Best move: " + *best : ""));
+        out.text(boardText(pos, false));
 
-        // Figures of a search that does not run (no legal move) count as zero.
-        s.nodes = 0;
-        s.lastElapsed = 0;
-        s.lastDepth = 0;
-        resumeAfterCommand();
-        while (s.thinkRequest.load(std::memory_order_acquire)) std::this_thread::sleep_for(10ms);
-        if (inputEnding()) {
+        // A record with no legal move is searched by nobody: its figures
+        // count as zero.
+        game.resumeAfterCommand();
+        while (game.thinkRequest.load(std::memory_order_acquire)) std::this_thread::sleep_for(10ms);
+        const SearchResult& result = game.lastResult;
+        if (game.inputEnding()) {
             // The record was not searched to the end: it is not counted.
-            if (!s.gameMoves->isEmpty()) s.takeBack(pos);
+            if (!game.record.gameMoves->isEmpty()) game.takeBack(pos);
             break;
         }
 
         // The engine's move, if it played one, is compared by the placement it reaches.
-        const bool engineMoved = !s.gameMoves->isEmpty();
+        const bool engineMoved = !game.record.gameMoves->isEmpty();
         const uint32_t reached = pos.hashKey;
-        if (engineMoved) s.takeBack(pos);
+        if (engineMoved) game.takeBack(pos);
         if (best) {
             for (const std::string& word : splitWords(*best)) {
-                const int16_t before = s.gameMoves->size();
-                enterUserMove(word);
-                if (s.gameMoves->size() == before) continue;  // not a legal move here
+                const int16_t before = game.record.gameMoves->size();
+                game.enterUserMove(word);
+                if (game.record.gameMoves->size() == before) continue;  // not a legal move here
                 const bool same = pos.hashKey == reached;
-                s.takeBack(pos);
+                game.takeBack(pos);
                 if (engineMoved && same) {
                     ++totals.solutions;
                     break;
                 }
             }
         }
-        totals.nodes += s.nodes;
-        totals.milliseconds += static_cast<uint64_t>(std::max(s.lastElapsed, 0));
-        totals.depth += static_cast<uint64_t>(std::max(s.lastDepth, 0));
+        totals.nodes += result.nodes;
+        totals.milliseconds += static_cast<uint64_t>(std::max(result.elapsed, 0));
+        totals.depth += static_cast<uint64_t>(std::max(result.lastDepth, 0));
         ++totals.positions;
     }
-    s.epdTestRunning = 0;
+    game.epdTestRunning = 0;
 
-    sendLine("Test " + name + " completed (Tolvane v" + VERSION + ")");
-    sendLine("Number of test positions: " + std::to_string(totals.positions));
-    sendLine("Number of solutions found: " + std::to_string(totals.solutions));
-    sendLine("Total number of nodes considered: " + std::to_string(totals.nodes));
-    sendLine("Average searchdepth: " + averageDepth(totals));
-    sendLine("Average NPS: " + std::to_string(averageSpeed(totals)));
+    out.line("Test " + name + " completed (Tolvane v" + VERSION + ")");
+    out.line("Number of test positions: " + std::to_string(totals.positions));
+    out.line("Number of solutions found: " + std::to_string(totals.solutions));
+    out.line("Total number of nodes considered: " + std::to_string(totals.nodes));
+    out.line("Average searchdepth: " + averageDepth(totals));
+    out.line("Average NPS: " + std::to_string(averageSpeed(totals)));
 }

@@ -10,9 +10,8 @@
 
 #include "board/move.h"
 #include "board/perft.h"
-#include "game/output.h"
 #include "board/sanity.h"
-#include "search/searchstate.h"
+#include "search/limits.h"
 
 namespace {
 
@@ -42,10 +41,14 @@ std::optional<uint64_t> countLeaves(Position& pos, int depth, const std::functio
 }
 
 // A sound position and a depth the engine can count; otherwise the reason is printed.
-bool refused(const Position& pos, int depth) {
-    if (!playableOrReported(pos, "")) return true;
+bool refused(const Position& pos, int depth, GameEvents& out) {
+    std::string why;
+    if (!isPlayablePosition(pos, &why)) {
+        out.line("Illegal position: " + why);
+        return true;
+    }
     if (depth < 1 || depth > MAX_PERFT_DEPTH) {
-        sendLine("Illegal depth: " + std::to_string(depth) + " (perft and divide count 1 to " +
+        out.line("Illegal depth: " + std::to_string(depth) + " (perft and divide count 1 to " +
                  std::to_string(MAX_PERFT_DEPTH) + " plies)");
         return true;
     }
@@ -54,8 +57,8 @@ bool refused(const Position& pos, int depth) {
 
 }  // namespace
 
-void runPerftCommand(Position& pos, int depth, const std::function<bool()>& giveWay) {
-    if (refused(pos, depth)) return;
+void runPerftCommand(Position& pos, int depth, const std::function<bool()>& giveWay, GameEvents& out) {
+    if (refused(pos, depth, out)) return;
     const auto start = std::chrono::steady_clock::now();
     const std::optional<uint64_t> count = countLeaves(pos, depth, giveWay);
     if (!count) return;
@@ -64,12 +67,12 @@ void runPerftCommand(Position& pos, int depth, const std::function<bool()>& give
     // Leaves per millisecond are thousands of leaves per second; a count
     // done within the first millisecond is taken as one millisecond.
     const uint64_t perMs = *count / static_cast<uint64_t>(ms > 0 ? ms : 1);
-    sendLine("Perft " + std::to_string(depth) + ": " + std::to_string(*count) + " nodes in " + std::to_string(ms) +
+    out.line("Perft " + std::to_string(depth) + ": " + std::to_string(*count) + " nodes in " + std::to_string(ms) +
              " ms (" + std::to_string(perMs) + " kN/s)");
 }
 
-void runDivideCommand(Position& pos, int depth, const std::function<bool()>& giveWay) {
-    if (refused(pos, depth)) return;
+void runDivideCommand(Position& pos, int depth, const std::function<bool()>& giveWay, GameEvents& out) {
+    if (refused(pos, depth, out)) return;
     uint64_t total = 0;
     std::string text;
     const MoveList legal = pos.legalMoves();
@@ -84,5 +87,5 @@ void runDivideCommand(Position& pos, int depth, const std::function<bool()>& giv
         text += m.toText() + " " + std::to_string(*count) + "\n";
     }
     text += "Total: " + std::to_string(total) + "\n";
-    sendText(text);
+    out.text(text);
 }

@@ -9,8 +9,9 @@
 #include <functional>
 
 #include "board/position.h"
+#include "game/events.h"
 
 // One line: "Perft N: <leaves> nodes in <ms> ms (<kN/s> kN/s)".
-void runPerftCommand(Position& pos, int depth, const std::function<bool()>& giveWay);
+void runPerftCommand(Position& pos, int depth, const std::function<bool()>& giveWay, GameEvents& out);
 // One line "<move> <leaves>" per legal move in legal-move order, then "Total: <leaves>".
-void runDivideCommand(Position& pos, int depth, const std::function<bool()>& giveWay);
+void runDivideCommand(Position& pos, int depth, const std::function<bool()>& giveWay, GameEvents& out);

@@ -24,11 +24,10 @@ inline Move searchedMove(Position& pos, int depth) {
     s.analyze = 0;
     s.interrupt = 0;
     s.quit = 0;
-    s.epdTestRunning = 0;
     s.resetMateBounds();
 
     const BoardState before(pos);
-    const Move best = s.think(pos, SearchLimits::fixedDepthSearch(depth, pos.sideToMove));
+    const Move best = s.think(pos, GameKeys(), SearchLimits::fixedDepthSearch(depth, pos.sideToMove)).move;
     check(BoardState(pos) == before, "the search leaves the game position alone");
     check(BoardState(*s.position) == before, "the search takes back every move it makes");
     check(s.ply == 0, "the search ends at the root");

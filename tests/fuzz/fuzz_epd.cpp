@@ -17,9 +17,9 @@
 
 #include "board/move.h"
 #include "board/perft.h"
-#include "notation/epdreader.h"
-#include "game/game.h"
 #include "board/sanity.h"
+#include "game/game.h"
+#include "notation/epdreader.h"
 #include "search/searchstate.h"
 #include "tests/fuzz/engine_move.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -116,14 +116,14 @@ void examine(Position& pos) {
     // The pawn table is keyed by the pawns alone, so it may hold a score of
     // another phase; with this key's slot emptied, the table-backed
     // evaluation agrees with the one computed afresh, also once cached.
-    PawnEntry& slot = theHashTables->pawnEntries[pos.pawnHashKey & theHashTables->mask];
+    PawnEntry& slot = thePawnTable->pawnEntries[pos.pawnHashKey & thePawnTable->mask];
     slot.key = ~pos.pawnHashKey;
     const int16_t fresh = pos.evaluateForDisplay();
     fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the evaluation agrees with the fresh one");
     fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the cached evaluation agrees with the fresh one");
     pos.listEscapes();
     fuzz::check(fuzz::BoardState(pos) == before, "listEscapes leaves the position as it was");
-    theSearchState->checkGameOver(&legal, pos);
+    theGame->checkGameOver(&legal, pos);
 }
 
 int searchesLeft = 0;
@@ -141,11 +141,11 @@ void typeBestMoves(Position& pos, const std::optional<std::string>& best) {
     const fuzz::BoardState before(pos);
     const std::vector<std::string> bm = words(*best);
     for (std::size_t i = 0; i < bm.size() && i < 8; ++i) {
-        const int16_t played = theSearchState->gameMoves->size();
+        const int16_t played = theGame->record.gameMoves->size();
         theGame->enterUserMove(bm[i]);
-        if (theSearchState->gameMoves->size() == played) continue;
+        if (theGame->record.gameMoves->size() == played) continue;
         fuzz::checkBookkeeping(pos);
-        fuzz::check(theSearchState->takeBack(pos), "a typed move can be taken back");
+        fuzz::check(theGame->takeBack(pos), "a typed move can be taken back");
         fuzz::check(fuzz::BoardState(pos) == before, "taking back a typed move restores the position");
     }
 }
@@ -179,7 +179,8 @@ void walkRecords(const std::string& path) {
         const bool read = reader.readPosition();
         checkFields(reader);
         if (!read) continue;
-        setUpFromRecord(reader, pos, *theSearchState);
+        placeRecord(reader, pos);
+        theGame->record.restartGameRecord();
         const std::optional<std::string> best = reader.bestMoves();
         if (firstTime(pos, Use::Examine)) examine(pos);
         // The test runner searches every record of an EPD file; searching
@@ -197,10 +198,7 @@ void resetGame() {
     pos.computeHashKeys();
     pos.recomputeDerivedState();
     pos.pliesMade = 0;
-    SearchState& s = *theSearchState;
-    s.repCount = 0;
-    delete s.gameMoves;
-    s.gameMoves = new MoveRecord;
+    theGame->record.restartGameRecord();
 }
 
 }  // namespace
@@ -224,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The "load" command itself, which reads the first record only.
     for (const std::string* path : {&p.fen, &p.epd}) {
         resetGame();
-        theSearchState->loadPosition(path->c_str(), *theGame->position);
+        theGame->loadPosition(path->c_str(), *theGame->position);
         fuzz::checkBookkeeping(*theGame->position);
         isPlayablePosition(*theGame->position, nullptr);
     }

@@ -22,9 +22,11 @@
 
 #include "board/move.h"
 #include "board/perft.h"
-#include "game/game.h"
 #include "board/sanity.h"
-#include "protocol/words.h"
+#include "game/game.h"
+#include "notation/words.h"
+#include "protocol/commands.h"
+#include "protocol/frontend.h"
 #include "search/searchstate.h"
 #include "tests/fuzz/engine_move.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -131,7 +133,7 @@ std::string neutralise(const std::string& text, bool& goTyped) {
 void checkGame(Game& game, bool goTyped) {
     Position& pos = *game.position;
     SearchState& s = *theSearchState;
-    fuzz::check(s.thinkRequest == 0, "no search was requested");
+    fuzz::check(game.thinkRequest == 0, "no search was requested");
     fuzz::checkBookkeeping(pos);
     if (isPlayablePosition(pos, nullptr)) {
         MoveList legal = pos.legalMoves();
@@ -139,20 +141,23 @@ void checkGame(Game& game, bool goTyped) {
         fuzz::check(reference.perft(1) == static_cast<uint64_t>(legal.size()), "the legal moves match the reference");
         fuzz::check(perft(pos, 2) == reference.perft(2), "perft 2 matches the reference");
         if (goTyped && !legal.isEmpty()) {
-            const Move best = fuzz::searchedMove(pos, SEARCH_DEPTH);
-            const int16_t played = s.gameMoves->size();
-            s.playEngineMove(best.score, best, pos);
-            fuzz::check(s.gameMoves->size() == played + 1, "the engine plays the move it found");
+            SearchResult result;
+            result.move = fuzz::searchedMove(pos, SEARCH_DEPTH);
+            result.score = result.move.score;
+            result.completed = true;
+            const int16_t played = game.record.gameMoves->size();
+            game.playEngineMove(result, game.limits(), pos);
+            fuzz::check(game.record.gameMoves->size() == played + 1, "the engine plays the move it found");
             fuzz::checkBookkeeping(pos);
             legal = pos.legalMoves();
         }
-        s.checkGameOver(&legal, pos);
+        game.checkGameOver(&legal, pos);
     }
-    for (int16_t left = s.gameMoves->size(); left > 0; --left) {
-        fuzz::check(s.takeBack(pos), "a recorded move can be taken back");
+    for (int16_t left = game.record.gameMoves->size(); left > 0; --left) {
+        fuzz::check(game.takeBack(pos), "a recorded move can be taken back");
         fuzz::checkBookkeeping(pos);
     }
-    fuzz::check(!s.takeBack(pos), "nothing is left to take back");
+    fuzz::check(!game.takeBack(pos), "nothing is left to take back");
 }
 
 // The game as it stands after start-up, restored before every input. One
@@ -161,16 +166,16 @@ Position* startPosition = nullptr;
 
 void resetGame(Game& game) {
     SearchState& s = *theSearchState;
-    s.resetForNewGame(*game.position);
+    game.resetForNewGame(*game.position);
     *game.position = *startPosition;
-    s.setLimits(SearchLimits());
-    s.randomFlag = 0;
-    s.beepFlag = 1;
+    game.setLimits(SearchLimits());
+    game.randomFlag = 0;
+    game.beepFlag = 1;
     s.depth = 0;
     s.stop = 0;
-    s.thinkRequest = 0;
-    std::fill(std::begin(s.repKeys), std::end(s.repKeys), 0u);
-    std::fill(std::begin(s.claimKeys), std::end(s.claimKeys), GamePositionKey{});
+    game.thinkRequest = 0;
+    std::fill(std::begin(game.record.repKeys), std::end(game.record.repKeys), 0u);
+    std::fill(std::begin(game.record.claimKeys), std::end(game.record.claimKeys), GamePositionKey{});
     game.searchWasRunning = 0;
     game.running = 1;
 }
@@ -181,6 +186,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::makeHashTables();
     paths();
     theGame = new Game;
+    theGame->events = &xboardFrontEnd();
     startPosition = new Position(*theGame->position);
     return 0;
 }
@@ -200,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     resetGame(*theGame);
     bool goTyped = false;
     std::istringstream in(neutralise(commands, goTyped));
-    theGame->readCommands(in);
+    readCommands(*theGame, in);
     checkGame(*theGame, goTyped);
     return 0;
 }

@@ -1,4 +1,4 @@
-#include "protocol/words.h"
+#include "notation/words.h"
 
 #include <cctype>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/output.h"
+#include "protocol/output.h"
 
 #include <iostream>
 #include <mutex>

@@ -1,0 +1,29 @@
+// The command interpreter of xboard and the console, and the console's own
+// reports.
+#pragma once
+
+#include <istream>
+#include <string>
+
+class Game;
+class HashTables;
+class Position;
+
+// The input thread's body: serves commands until "quit" or the end of the
+// input (after "uci", UCI commands).
+void readCommands(Game& game, std::istream& in);
+// Runs the engine on standard input and output: the input thread on
+// readCommands, the play loop on this thread.
+void serveStandardInput(Game& game);
+// The board editor behind "edit", reading its words from in.
+void editPosition(Game& game, std::istream& in);
+
+// Console reports.
+void printHelp();
+void printBoard(const Game& game, const Position& pos);
+void listLegalMoves(Game& game);
+void listBookMoves(Position& pos);
+// What start-up says of the tables it got.
+std::string tableSizesText(const HashTables& tables);
+// Prints prefix, "Illegal position: " and the reason unless pos is playable.
+bool playableOrReported(const Position& pos, std::string_view prefix);

@@ -1,0 +1,64 @@
+#include "protocol/frontend.h"
+
+#include <memory>
+
+#include "protocol/output.h"
+#include "protocol/thinkingline.h"
+#include "search/searchstate.h"
+
+void XboardFrontEnd::line(std::string_view text) { sendLine(text); }
+void XboardFrontEnd::text(std::string_view text) { sendText(text); }
+
+void XboardFrontEnd::iteration(const IterationReport& r) {
+    summary = whisperSummary(r);
+    sendText(xboardThinkingLine(r));
+}
+
+void XboardFrontEnd::searchEnded(const SearchResult& result, const SearchLimits& limits, const Position& root) {
+    const SearchState& ss = *theSearchState;
+    const std::string last = summary;
+    summary.clear();
+    // Tell the server about the engine's own move.
+    if (!icsMode || ss.analyze.load() || ss.quit.load() || limits.engineSide != root.sideToMove) return;
+    sendText(whisperLine(result, last, ss.startTime.elapsedTo(ClockReading::now())));
+}
+
+void XboardFrontEnd::unplayable(const std::string& why) { sendLine("tellusererror Illegal position: " + why); }
+
+void UciFrontEnd::line(std::string_view text) { sendLine(text); }
+void UciFrontEnd::text(std::string_view text) { sendText(text); }
+
+void UciFrontEnd::iteration(const IterationReport& r) { sendText(uciInfoLine(r)); }
+
+void UciFrontEnd::unplayable(const std::string& why) {
+    sendLine("info string unplayable position (" + why + ")");
+    sendLine("bestmove 0000");
+}
+
+void UciFrontEnd::answer(const SearchResult* result, Position& root) {
+    if (!result) {
+        sendLine("bestmove 0000");
+        return;
+    }
+    // The legal move the search names (the first legal move when it names
+    // none) and, when it is legal after it, the expected reply.
+    const std::unique_ptr<Move> chosen = legalChoice(root, result->move);
+    std::string answer = "bestmove " + chosen->toText();
+    const Move& reply = result->expectedReply;
+    if (chosen->sameAs(result->move) && !reply.isEmpty()) {
+        root.makeMove(chosen.get());
+        if (root.legalMoveLike(reply)) answer += " ponder " + reply.toText();
+        root.unmakeMove(chosen.get());
+    }
+    sendLine(answer);
+}
+
+XboardFrontEnd& xboardFrontEnd() {
+    static XboardFrontEnd frontEnd;
+    return frontEnd;
+}
+
+UciFrontEnd& uciFrontEnd() {
+    static UciFrontEnd frontEnd;
+    return frontEnd;
+}

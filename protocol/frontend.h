@@ -1,0 +1,40 @@
+// The front ends of the two protocols: each turns what the game tells it
+// into its own lines.
+#pragma once
+
+#include <string>
+
+#include "game/events.h"
+#include "game/game.h"
+
+// xboard and the console: thinking lines, "move", results, and whispers to
+// a chess server.
+class XboardFrontEnd : public GameEvents {
+public:
+    void line(std::string_view text) override;
+    void text(std::string_view text) override;
+    void iteration(const IterationReport& r) override;
+    void searchEnded(const SearchResult& result, const SearchLimits& limits, const Position& root) override;
+    void unplayable(const std::string& why) override;
+
+    // Connected to a chess server ("ics"): whisper after each search.
+    bool icsMode = false;
+
+private:
+    std::string summary;  // of the last completed iteration
+};
+
+// UCI: "info" lines, and one "bestmove" for every "go".
+class UciFrontEnd : public GameEvents {
+public:
+    void line(std::string_view text) override;
+    void text(std::string_view text) override;
+    void iteration(const IterationReport& r) override;
+    void unplayable(const std::string& why) override;
+    bool playsMoves() const override { return false; }
+    void answer(const SearchResult* result, Position& root) override;
+};
+
+// The front ends of the program, one of each.
+XboardFrontEnd& xboardFrontEnd();
+UciFrontEnd& uciFrontEnd();

@@ -1,0 +1,48 @@
+// What a search is asked to do: a plain value that think copies when it
+// starts, so changing the settings never touches a running search.
+#pragma once
+
+#include <cstdint>
+
+#include "board/types.h"
+
+// Initial engine clock in centiseconds; differs between the two builds.
+extern const int32_t initialClock;
+
+constexpr int MAX_PLY = 32;
+constexpr int MAX_ITERATION = MAX_PLY - 1;  // the pv table and killers hold plies 0..31
+
+// How the time of a search is decided.
+enum class TimeMode : uint8_t {
+    Clock,       // from the engine's clock ("level", "time"; UCI wtime/btime)
+    FixedTime,   // baseTime milliseconds per move ("st"; UCI movetime)
+    FixedDepth,  // fixedDepth iterations, no time limit ("sd"; UCI depth)
+};
+
+struct SearchLimits {
+    TimeMode timeMode = TimeMode::Clock;
+    int32_t fixedDepth = MAX_ITERATION;
+    // Clock mode: the base time or the last "time" value, centiseconds.
+    // Fixed time: milliseconds per move.
+    int32_t baseTime = initialClock;
+    int32_t clockRemaining = initialClock;  // the engine's clock, centiseconds
+    int32_t movesToGo = 0;                  // moves left to the time control; 0 = the engine's own guess
+    int32_t increment = 0;                  // milliseconds added to the clock per move
+    uint32_t nodeLimit = 0;                 // stop after this many nodes; 0 = none
+    uint8_t engineSide = BLACK;
+    uint8_t ponderAllowed = 1;  // the engine may think on the opponent's time
+    uint8_t infinite = 0;       // think until told to stop
+    // A ponder search that goes on as a timed one when pondering is lifted
+    // (the expected move came); otherwise only a command ends pondering.
+    uint8_t ponderBecomesTimed = 0;
+
+    // The limits of a fixed-depth search by side, everything else default.
+    static SearchLimits fixedDepthSearch(int32_t depth, uint8_t side) {
+        SearchLimits l;
+        l.timeMode = TimeMode::FixedDepth;
+        l.fixedDepth = depth;
+        l.engineSide = side;
+        l.ponderAllowed = 0;
+        return l;
+    }
+};

@@ -1,0 +1,48 @@
+// What a search gives out: a report after every completed iteration, and
+// its result when it ends. Plain values; how they are shown is the
+// business of whoever asked for the search.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "board/move.h"
+
+struct IterationReport {
+    int depth = 0;
+    int32_t value = 0;    // from the searched position's side to move
+    int32_t elapsed = 0;  // milliseconds since the search started
+    uint32_t nodes = 0;
+    std::vector<Move> line;  // the principal variation, as far as its moves are legal
+    bool pondering = false;  // searched on the opponent's time
+};
+
+using IterationReporter = std::function<void(const IterationReport&)>;
+
+struct SearchResult {
+    // The root's move (empty when the root found none) and the value of
+    // the last iteration, complete or not.
+    Move move;
+    int16_t score = 0;
+    // The value and depth of the last completed iteration.
+    int16_t lastValue = 0;
+    int lastDepth = 0;
+    int depth = 0;  // the iteration the search was in when it ended
+    uint32_t nodes = 0;
+    int32_t elapsed = 0;  // milliseconds, as of the last completed iteration
+    // The reply the engine expects: the second move of the latest completed
+    // iteration's line (empty when it had none).
+    Move expectedReply;
+    bool timedOut = false;   // ended by its time or node limit
+    bool completed = false;  // ended by its own iteration rules
+};
+
+// The game the searched position comes from: the placement keys of its
+// positions (oldest first, the searched position last), for the repetition
+// test, and the number of moves played, for the clock rule.
+struct GameKeys {
+    const uint32_t* keys = nullptr;
+    int32_t count = 0;
+    int32_t movesPlayed = 0;
+};

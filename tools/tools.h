@@ -1,0 +1,13 @@
+// The developers' commands: the bench, the EPD test runner. Each writes
+// through the game's front end and leaves the game as it was.
+#pragma once
+
+#include <string>
+
+class Game;
+
+// Searches the built-in positions to a fixed depth from a fresh search
+// state; the total node count is the engine's behavioural signature.
+void runBench(Game& game);
+// Runs an EPD suite at the fixed depth or time per move of the settings.
+void runEpdTest(Game& game, const std::string& fileName);
