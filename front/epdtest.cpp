@@ -71,7 +71,14 @@ void Game::runEpdTest(const std::string& fileName) {
     // "quit" or the end of the input ends the run: the search under way is
     // stopped and the records done so far are reported.
     while (!reader.atEnd() && !inputEnding()) {
-        if (!reader.readPosition()) continue;
+        if (!reader.readPosition()) {
+            // A line that is no record is named, so a suite with a stray line
+            // shows why it runs fewer positions than it has lines.
+            if (!reader.problem().empty())
+                sendLine("Line " + std::to_string(reader.line()) + " skipped: not an EPD record (" + reader.problem() +
+                         ")");
+            continue;
+        }
         Position& pos = *position;
         setUpFromRecord(reader, pos, s);
         const std::optional<std::string> id = reader.id();

@@ -176,20 +176,44 @@ TEST(EpdReaderTest, OperationWithoutSemicolonRunsToLineEnd) {
     EXPECT_EQ(r.reader.id(), "x");
 }
 
-// A malformed record costs its own line only; a header line of a published
-// suite once ran the placement of the next record below rank 1.
+// A line that is no record costs its own line only, and says which it was;
+// a header line of a published suite once ran the placement of the next
+// record below rank 1, and a stray word once swallowed the next record.
 TEST(EpdReaderTest, MalformedLineIsSkipped) {
     TempFile file("header.epd",
                   "# from https://example.org/Kaufman+Test\n"
                   "4k3/8/8/8/8/8/8/8/8/8/4K3 w - - bm Kd1; id \"too many ranks\";\n"
-                  "1rbq1rk1/p1b1nppp/1p2p3/8/1B1pN3/P2B4/1P3PPP/2RQ1R1K w - - bm Nf6+; id \"position 01\";\n");
+                  "1rbq1rk1/p1b1nppp/1p2p3/8/1B1pN3/P2B4/1P3PPP/2RQ1R1K w - - bm Nf6+; id \"position 01\";\n"
+                  "garbage\n"
+                  "\n"
+                  "Kk\n"
+                  "4k3/8/8/8/8/8/8/4K1N1 w - - bm Nf3; id \"position 02\";\n");
     Reader r(file);
-    EXPECT_FALSE(r.reader.readPosition());
-    EXPECT_FALSE(r.reader.readPosition());
-    ASSERT_TRUE(r.reader.readPosition());
-    EXPECT_EQ(r.reader.id(), "position 01");
-    EXPECT_EQ(r.reader.pieceOn(8), WKING);
+    struct Step {
+        bool reads;
+        long line;
+        const char* problem;
+        const char* id;
+    };
+    const Step steps[] = {
+        {false, 1, "it does not have the four position fields", nullptr},
+        {false, 2, "the placement does not hold eight ranks", nullptr},
+        {true, 3, "", "position 01"},
+        {false, 4, "it does not have the four position fields", nullptr},
+        {false, 6, "it does not have the four position fields", nullptr},
+        {true, 7, "", "position 02"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(r.reader.readPosition(), step.reads) << step.line;
+        EXPECT_EQ(r.reader.line(), step.line);
+        EXPECT_EQ(r.reader.problem(), step.problem) << step.line;
+        if (step.id) {
+            EXPECT_EQ(r.reader.id(), step.id);
+        }
+    }
     EXPECT_TRUE(r.reader.atEnd());
+    EXPECT_FALSE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.problem(), "");
 }
 
 TEST(EpdReaderTest, NameIsLowercasedAndTypeTakenFromIt) {

@@ -188,18 +188,23 @@ TEST_F(LoadProtocolTest, EpdTestWalksTheSuite) {
     TempFile suite("suite.epd",
                    "# a header line\n"
                    "4k3/8/8/8/8/8/8/4K1N1 w - - bm Nf3; id \"first\";\n"
+                   "garbage\n"
                    "8/8/8/8/8/8/8/8 w - - bm Kd1; id \"no kings\";\n"
+                   "Kk\n"
                    "4k3/8/8/8/8/8/8/4K1N1 b - - bm Kd7 Ke7;\n");
     const Lines lines = exchange({"sd 2", "test " + suite.path()}, milliseconds(60000));
     std::vector<std::string> loaded, report;
     for (const auto& l : lines) {
-        if (startsWith(l, "Position ")) loaded.push_back(l);
+        if (startsWith(l, "Position ") || startsWith(l, "Line ")) loaded.push_back(l);
         if (startsWith(l, "Test ") || startsWith(l, "Number ") || startsWith(l, "Total number") ||
             startsWith(l, "Average "))
             report.push_back(l);
     }
-    EXPECT_EQ(loaded, (Lines{"Position loaded: first Best move: Nf3",
+    EXPECT_EQ(loaded, (Lines{"Line 1 skipped: not an EPD record (the placement holds a character that names no man)",
+                             "Position loaded: first Best move: Nf3",
+                             "Line 3 skipped: not an EPD record (it does not have the four position fields)",
                              "Position skipped: no kings (White must have exactly one king)",
+                             "Line 5 skipped: not an EPD record (it does not have the four position fields)",
                              "Position loaded Best move: Kd7 Ke7"}));
     ASSERT_EQ(report.size(), 6u);
     EXPECT_EQ(report[0], "Test " + suite.path() + " completed (Tolvane v1.31)");
