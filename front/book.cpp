@@ -83,7 +83,9 @@ void BookBuilder::addGames(std::istream& in) {
             std::unique_ptr<Move> m = findRecordedMove(*pos, text);
             if (!m) {
                 std::cout << name << ": illegal move " << moveNumber(startMove, blackStarted, used) << " "
-                          << printable(text) << "; the rest of the game is left out\n";
+                          << printable(text) << " on line "
+                          << (static_cast<std::size_t>(used) < game.moveLines.size() ? game.moveLines[used] : game.line)
+                          << "; the rest of the game is left out\n";
                 break;
             }
             Tally& t = tallies[{polyglotKey(*pos), encodeBookMove(*m, *pos)}];
@@ -164,8 +166,13 @@ bool BookBuilder::write(const std::vector<BookEntry>& book, const std::string& p
 
 BookBuilder::Outcome BookBuilder::build(const std::string& fileName) {
     std::cout << "Creating Tolvane openingbook" << std::endl;
+    // Only a regular file has an end to read to: a directory, a device or a
+    // pipe is refused before it is read.
     std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec)) return Outcome::CannotOpen;
+    if (std::filesystem::exists(fileName, ec) && !std::filesystem::is_regular_file(fileName, ec)) {
+        std::cout << "\"" << fileName << "\" is not a regular file" << std::endl;
+        return Outcome::CannotOpen;
+    }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return Outcome::CannotOpen;
     std::cout << "Parsing openings..." << std::endl;

@@ -31,7 +31,7 @@ namespace {
     switch (theBookBuilder->build(fileName)) {
         case BookBuilder::Outcome::Written:
             std::cout << "Openingbook written to " << BOOK_FILE_NAME << std::endl;
-            break;
+            std::exit(0);
         case BookBuilder::Outcome::CannotOpen:
             std::cout << "Openingbook could not be created" << std::endl;
             std::cout << "Error parsing file \"" << fileName << "\"" << std::endl;
@@ -40,7 +40,8 @@ namespace {
             std::cout << "Openingbook could not be created" << std::endl;
             break;
     }
-    std::exit(0);
+    // A script that builds a book learns from the status that none was written.
+    std::exit(1);
 }
 
 // "-h n" for n = 1..10 selects 2^(n+13) slots.
