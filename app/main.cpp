@@ -34,7 +34,7 @@ namespace {
     switch (theBookBuilder->build(fileName)) {
         case BookBuilder::Outcome::Written:
             std::cout << "Openingbook written to " << BOOK_FILE_NAME << std::endl;
-            break;
+            std::exit(0);
         case BookBuilder::Outcome::CannotOpen:
             std::cout << "Openingbook could not be created" << std::endl;
             std::cout << "Error parsing file \"" << fileName << "\"" << std::endl;
@@ -43,7 +43,8 @@ namespace {
             std::cout << "Openingbook could not be created" << std::endl;
             break;
     }
-    std::exit(0);
+    // A script that builds a book learns from the status that none was written.
+    std::exit(1);
 }
 
 // Reads Tolvane.obk of the working directory into theOpeningBook and reports

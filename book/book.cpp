@@ -30,48 +30,10 @@ std::string printable(const std::string& text) {
     return out;
 }
 
-// A FEN text of six (or at least four) fields that names squares, men, side,
-// castling and en passant in the usual way.
-bool isWellFormedFen(const std::string& fen, std::string& why) {
-    std::istringstream in(fen);
-    std::string placement, side, castling, ep, halfmoves, fullmoves, extra;
-    in >> placement >> side >> castling >> ep >> halfmoves >> fullmoves >> extra;
-    if (ep.empty() || !extra.empty()) return why = "it does not have four to six fields", false;
-    int rank = 0, file = 0;
-    for (char c : placement) {
-        if (c == '/') {
-            if (file != 8) return why = "a rank does not hold eight squares", false;
-            ++rank;
-            file = 0;
-        } else if (c >= '1' && c <= '8') {
-            file += c - '0';
-        } else if (c != '\0' && std::strchr("KQRBNPkqrbnp", c) != nullptr) {
-            ++file;
-        } else {
-            return why = "the placement holds a character that names no man", false;
-        }
-        if (file > 8) return why = "a rank holds more than eight squares", false;
-    }
-    if (rank != 7 || file != 8) return why = "the placement does not hold eight ranks of eight squares", false;
-    if (side != "w" && side != "b") return why = "the side to move is neither w nor b", false;
-    if (castling != "-" && castling.find_first_not_of("KQkq") != std::string::npos)
-        return why = "the castling field is not - or made of KQkq", false;
-    const bool epOk =
-        ep == "-" || (ep.size() == 2 && ep[0] >= 'a' && ep[0] <= 'h' && ep[1] == (side == "w" ? '6' : '3'));
-    if (!epOk) return why = "the en-passant field names no square the side to move could take on", false;
-    for (const std::string* counter : {&halfmoves, &fullmoves})
-        if (counter->find_first_not_of("0123456789") != std::string::npos || counter->size() > 6)
-            return why = "a move counter is not a number", false;
-    return true;
-}
-
 // Sets pos from the FEN tag of a game; false, with the reason, when the tag
 // is malformed or names a position the engine cannot play on.
 bool setUpGameFen(Position& pos, const std::string& fen, std::string& why) {
-    if (!isWellFormedFen(fen, why)) return false;
-    setUpFen(pos, fen);
-    dropStaleEnPassant(pos);
-    return isPlayablePosition(pos, &why);
+    return setUpFen(pos, fen, &why) && isPlayablePosition(pos, &why);
 }
 
 // The number of the full move at this ply of a game that started at the
@@ -121,7 +83,9 @@ void BookBuilder::addGames(std::istream& in) {
             std::unique_ptr<Move> m = findRecordedMove(*pos, text);
             if (!m) {
                 std::cout << name << ": illegal move " << moveNumber(startMove, blackStarted, used) << " "
-                          << printable(text) << "; the rest of the game is left out\n";
+                          << printable(text) << " on line "
+                          << (static_cast<std::size_t>(used) < game.moveLines.size() ? game.moveLines[used] : game.line)
+                          << "; the rest of the game is left out\n";
                 break;
             }
             Tally& t = tallies[{polyglotKey(*pos), encodeBookMove(*m, *pos)}];
@@ -202,8 +166,13 @@ bool BookBuilder::write(const std::vector<BookEntry>& book, const std::string& p
 
 BookBuilder::Outcome BookBuilder::build(const std::string& fileName) {
     std::cout << "Creating Tolvane openingbook" << std::endl;
+    // Only a regular file has an end to read to: a directory, a device or a
+    // pipe is refused before it is read.
     std::error_code ec;
-    if (std::filesystem::is_directory(fileName, ec)) return Outcome::CannotOpen;
+    if (std::filesystem::exists(fileName, ec) && !std::filesystem::is_regular_file(fileName, ec)) {
+        std::cout << "\"" << fileName << "\" is not a regular file" << std::endl;
+        return Outcome::CannotOpen;
+    }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return Outcome::CannotOpen;
     std::cout << "Parsing openings..." << std::endl;

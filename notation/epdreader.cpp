@@ -1,6 +1,7 @@
 #include "notation/epdreader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -17,17 +18,19 @@ namespace {
 constexpr std::size_t MAX_OPERATIONS = 65535;
 // Half-move counters above this are held at it.
 constexpr int32_t MAX_HALFMOVES = 1000000;
-// Characters one record may take, the rest of its line included.
+// Characters one line may take.
 constexpr long MAX_RECORD_CHARS = 1L << 20;
 
-bool endsField(int c) { return c == ' ' || c == '\n' || c == '\r' || c == EOF; }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+// What separates the fields of a record.
+constexpr const char* BLANKS = " \t";
 
 }  // namespace
 
 bool EpdReader::open(std::string& fileName) {
     auto file = std::make_unique<std::ifstream>(fileName);
     exhausted = false;
+    lineNumber = 0;
+    why.clear();
     if (!file->is_open()) {
         stream.reset();
         return false;
@@ -44,147 +47,152 @@ bool EpdReader::open(std::string& fileName) {
 void EpdReader::openText(const std::string& text, FileType textType) {
     stream = std::make_unique<std::istringstream>(text);
     exhausted = false;
+    lineNumber = 0;
+    why.clear();
     type = textType;
 }
 
 bool EpdReader::atEnd() { return !stream || exhausted || stream->peek() == std::char_traits<char>::eof(); }
 
-// A record longer than any real one (a device that never ends, a file with
+// A line longer than any real record (a device that never ends, a file with
 // no line breaks) ends the reading of the file, so the reader always returns.
-int EpdReader::next() {
-    if (++readInRecord > MAX_RECORD_CHARS) {
-        exhausted = true;
-        return EOF;
+bool EpdReader::readLine(std::string& line) {
+    line.clear();
+    ++lineNumber;
+    for (long read = 0;; ++read) {
+        const int c = stream->get();
+        if (c == '\n' || c == EOF) break;
+        if (read >= MAX_RECORD_CHARS) {
+            exhausted = true;
+            return false;
+        }
+        line.push_back(static_cast<char>(c));
     }
-    return stream->get();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
 }
 
 bool EpdReader::readPosition() {
-    if (atEnd()) return false;
-    readInRecord = 0;
+    why.clear();
+    std::string line;
+    // Blank lines are no records and are passed over silently.
+    for (;;) {
+        if (atEnd()) return false;
+        if (!readLine(line)) {
+            why = "it is longer than " + std::to_string(MAX_RECORD_CHARS) +
+                  " characters; the rest of the file is not read";
+            return false;
+        }
+        if (line.find_first_not_of(BLANKS) != std::string::npos) break;
+    }
+    return parseRecord(line);
+}
+
+namespace {
+
+// The next blank-separated field of the line from index at on; at moves past it.
+std::string nextField(const std::string& line, std::size_t& at) {
+    at = std::min(line.size(), line.find_first_not_of(BLANKS, at));
+    const std::size_t end = std::min(line.size(), line.find_first_of(BLANKS, at));
+    std::string field = line.substr(at, end - at);
+    at = end;
+    return field;
+}
+
+// Eight ranks from the eighth down, each of eight squares, separated by '/'.
+bool readPlacementField(const std::string& field, int8_t (&board)[65], std::string& why) {
+    int rank = 8;
+    int file = 1;
+    for (const char c : field) {
+        if (c == '/') {
+            if (file != 9) return why = "a rank does not hold eight squares", false;
+            if (--rank < 1) return why = "the placement does not hold eight ranks", false;
+            file = 1;
+        } else if (c >= '1' && c <= '8') {
+            file += c - '0';
+        } else if (const int code = pieceOfFenLetter(c)) {
+            if (file <= 8) board[makeSquare(file, rank)] = static_cast<int8_t>(code);
+            ++file;
+        } else {
+            return why = "the placement holds a character that names no man", false;
+        }
+        if (file > 9) return why = "a rank holds more than eight squares", false;
+    }
+    if (rank != 1) return why = "the placement does not hold eight ranks", false;
+    if (file != 9) return why = "a rank does not hold eight squares", false;
+    return true;
+}
+
+// A move counter: digits only, held at a bound far above any real game.
+bool readCounter(const std::string& field, int32_t& value) {
+    if (field.empty() || field.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = 0;
+    for (const char c : field) value = std::min(value * 10 + (c - '0'), MAX_HALFMOVES);
+    return true;
+}
+
+}  // namespace
+
+// One record: the four position fields, then by file type the two move
+// counters (either may be left out), the EPD operations, or nothing that is
+// looked at.
+bool EpdReader::parseRecord(const std::string& line) {
     std::fill(std::begin(board), std::end(board), int8_t{0});
     ep = 0;
     halfmoves = 0;
-    ops.clear();
-    if (!readPlacement() || !readSideAndCastling() || !readEnPassant()) return false;
-    if (type == FileType::Fen) return readCounters();
-    if (type == FileType::Epd) {
-        int c;
-        while ((c = next()) != '\n' && c != EOF)
-            if (ops.size() < MAX_OPERATIONS) ops.push_back(static_cast<char>(c));
-        while (!ops.empty() && (ops.back() == '\r' || ops.back() == ' ')) ops.pop_back();
-    }
-    return true;
-}
-
-// Piece placement from rank 8 down, each rank from file a. Characters that
-// mean nothing here, line ends included, are skipped. A placement that runs
-// past file h or below rank 1 is refused rather than stored off the board.
-bool EpdReader::readPlacement() {
-    int rank = 8;
-    int file = 1;
-    for (;;) {
-        const int c = next();
-        if (c == EOF) return false;
-        if (c == ' ') return true;
-        if (const int code = pieceOfFenLetter(static_cast<char>(c))) {
-            if (rank < 1 || file > 8) return fail(c);
-            board[makeSquare(file, rank)] = static_cast<int8_t>(code);
-            ++file;
-        } else if (c >= '1' && c <= '8') {
-            if (rank < 1 || file + (c - '0') > 9) return fail(c);
-            file += c - '0';
-        } else if (c == '/') {
-            --rank;
-            file = 1;
-        }
-    }
-}
-
-bool EpdReader::readSideAndCastling() {
-    int c = next();
-    if (c == 'w')
-        side = 1;
-    else if (c == 'b')
-        side = 0;
-    else
-        return fail(c);
     whiteShort = whiteLong = blackShort = blackLong = 0;
-    if ((c = next()) != ' ') return fail(c);
+    ops.clear();
+    auto refuse = [&](std::string reason) {
+        std::fill(std::begin(board), std::end(board), int8_t{0});
+        ep = 0;
+        whiteShort = whiteLong = blackShort = blackLong = 0;
+        why = std::move(reason);
+        return false;
+    };
 
-    c = next();
-    if (c == '-') {
-        c = next();
-        return c == ' ' ? true : fail(c);
-    }
-    for (; c != ' '; c = next()) {
-        switch (c) {
-            case 'K':
-                whiteShort = 1;
-                break;
-            case 'Q':
-                whiteLong = 1;
-                break;
-            case 'k':
-                blackShort = 1;
-                break;
-            case 'q':
-                blackLong = 1;
-                break;
-            default:
-                return fail(c);
+    std::size_t at = 0;
+    const std::string placement = nextField(line, at);
+    const std::string sideField = nextField(line, at);
+    const std::string castling = nextField(line, at);
+    const std::string passant = nextField(line, at);
+    if (passant.empty()) return refuse("it does not have the four position fields");
+    if (std::string wrong; !readPlacementField(placement, board, wrong)) return refuse(wrong);
+
+    if (sideField != "w" && sideField != "b") return refuse("the side to move is neither w nor b");
+    side = sideField == "w" ? 1 : 0;
+
+    if (castling != "-") {
+        for (const char c : castling) {
+            uint8_t& flag = c == 'K' ? whiteShort : c == 'Q' ? whiteLong : c == 'k' ? blackShort : blackLong;
+            if (std::strchr("KQkq", c) == nullptr || c == '\0' || flag)
+                return refuse("the castling field is not - or made of KQkq");
+            flag = 1;
         }
     }
+
+    // The field names the square the pawn passed over; the engine keeps the
+    // square the pawn stands on.
+    if (passant != "-") {
+        const char behind = side == 1 ? '6' : '3';
+        if (passant.size() != 2 || passant[0] < 'a' || passant[0] > 'h' || passant[1] != behind)
+            return refuse("the en-passant field names no square the side to move could take on");
+        ep = static_cast<int8_t>(makeSquare(passant[0] - 'a' + 1, side == 1 ? 5 : 4));
+    }
+
+    if (type == FileType::Fen) {
+        const std::string halfmoveField = nextField(line, at);
+        const std::string fullmoveField = nextField(line, at);
+        int32_t fullmoves = 0;
+        if ((!halfmoveField.empty() && !readCounter(halfmoveField, halfmoves)) ||
+            (!fullmoveField.empty() && !readCounter(fullmoveField, fullmoves)))
+            return refuse("a move counter is not a number");
+        if (!nextField(line, at).empty()) return refuse("it has more than six fields");
+    } else if (type == FileType::Epd) {
+        at = std::min(line.size(), line.find_first_not_of(BLANKS, at));
+        ops = line.substr(at, MAX_OPERATIONS);
+        ops.erase(std::min(ops.size(), ops.find_last_not_of(BLANKS) + 1));
+    }
     return true;
-}
-
-// The field names the square the pawn passed over; the engine keeps the
-// square the pawn stands on.
-bool EpdReader::readEnPassant() {
-    int c = next();
-    if (c >= 'a' && c <= 'h') {
-        const int file = c - 'a' + 1;
-        c = next();
-        if (c == '3')
-            ep = static_cast<int8_t>(makeSquare(file, 4));
-        else if (c == '6')
-            ep = static_cast<int8_t>(makeSquare(file, 5));
-        else
-            return fail(c);
-    } else if (c != '-') {
-        return fail(c);
-    }
-    c = next();
-    return c == ' ' ? true : fail(c);
-}
-
-// The half-move clock and the full-move number of a FEN record; the number is
-// read and not used, and whatever follows on the line is skipped.
-bool EpdReader::readCounters() {
-    int c;
-    int32_t value = 0;
-    while (!endsField(c = next())) {
-        if (!isDigit(c)) return fail(c);
-        value = std::min(value * 10 + (c - '0'), MAX_HALFMOVES);
-    }
-    halfmoves = value;
-    if (c == ' ') {
-        while (!endsField(c = next())) {
-        }
-    }
-    if (c == ' ' || c == '\r') skipLine();
-    return true;
-}
-
-bool EpdReader::fail(int lastRead) {
-    if (lastRead != '\n' && lastRead != EOF) skipLine();
-    return false;
-}
-
-void EpdReader::skipLine() {
-    int c;
-    while ((c = next()) != '\n' && c != EOF) {
-    }
 }
 
 int EpdReader::findText(const std::string& text, int start, const std::string& pattern) {

@@ -1,7 +1,10 @@
 // Reader of FEN and EPD position files.
 //
 // One reader serves one file (or one text): it keeps the stream open and reads one record
-// per call, so a test suite can be walked record by record. The file type is
+// per call, so a test suite can be walked record by record. A record is one
+// line, read strictly: eight ranks of eight squares, "w" or "b", "-" or
+// castling letters from KQkq, "-" or the square behind a pawn of the side
+// that has just moved. The file type is
 // taken from the last three letters of the name: "fen" records carry the two
 // move counters, "epd" records carry operations (of which the engine uses
 // "bm" and "id"), and any other file is read as far as the four position
@@ -27,10 +30,14 @@ public:
     bool open(std::string& fileName);
     // Reads records from the text instead of a file, as the given type.
     void openText(const std::string& text, FileType textType);
-    // Reads the next record. False at the end of the file or on a malformed
-    // record; the rest of a malformed record's line is skipped, so the next
-    // call starts on the next line.
+    // Reads the next record, passing over blank lines. False at the end of
+    // the file, or on a line that is no record (then problem() says why and
+    // the next call starts on the next line).
     bool readPosition();
+    // Number of the line last read, from 1.
+    long line() const { return lineNumber; }
+    // Why the last readPosition read no record; empty when the file ended.
+    const std::string& problem() const { return why; }
 
     int8_t pieceOn(int square) const { return board[square]; }
     uint8_t castleWhiteShort() const { return whiteShort; }
@@ -57,17 +64,13 @@ public:
     static int findText(const std::string& text, int start, const std::string& pattern);
 
 private:
-    bool readPlacement();
-    bool readSideAndCastling();
-    bool readEnPassant();
-    bool readCounters();
-    int next();
-    bool fail(int lastRead);
-    void skipLine();
+    bool readLine(std::string& line);
+    bool parseRecord(const std::string& line);
     std::optional<std::string> operationText(const char* keyword, bool dropQuotes) const;
 
     std::unique_ptr<std::istream> stream;
-    long readInRecord = 0;
+    long lineNumber = 0;
+    std::string why;
     bool exhausted = false;
     int8_t board[65] = {};
     int8_t ep = 0;

@@ -1,20 +1,21 @@
 // Position set-up from FEN text, through the FEN/EPD reader.
 #include "notation/fen.h"
 
-#include <sstream>
-
 #include "board/position.h"
 #include "notation/epdreader.h"
 
-bool setUpFen(Position& pos, const std::string& fen) {
-    // A record without the move counters gets them, as the reader of FEN
-    // files expects them.
-    std::istringstream fields(fen);
-    int count = 0;
-    for (std::string field; fields >> field;) ++count;
+bool setUpFen(Position& pos, const std::string& fen, std::string* why) {
     EpdReader reader;
-    reader.openText(count == 4 ? fen + " 0 1" : fen, EpdReader::FileType::Fen);
-    if (count < 4 || !reader.readPosition()) return false;
+    reader.openText(fen, EpdReader::FileType::Fen);
+    const bool read = reader.readPosition();
+    // One record and nothing else: a second line is no part of a FEN text.
+    if (!read || !reader.atEnd()) {
+        if (why)
+            *why = !reader.problem().empty() ? reader.problem()
+                   : read                    ? "it holds more than one line"
+                                             : "it does not have the four position fields";
+        return false;
+    }
     placeRecord(reader, pos);
     return true;
 }

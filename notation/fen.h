@@ -8,5 +8,6 @@ class Position;
 
 // Placement, side, castling, en passant and half-move clock of the FEN text
 // become pos. The two move counters may be left out. False, with pos
-// unchanged, when the text is no FEN record.
-bool setUpFen(Position& pos, const std::string& fen);
+// unchanged and the reason in why when it is given, when the text is no
+// well-formed FEN record.
+bool setUpFen(Position& pos, const std::string& fen, std::string* why = nullptr);

@@ -1,6 +1,7 @@
 // Moves typed by the user or sent by the interface: coordinate notation
 // (e2e4, e7e8q, castling as the king's move), the castling words, and a short
-// algebraic notation with piece letters, captures and disambiguation.
+// algebraic notation with piece letters, captures, disambiguation and
+// promotions. Exactly one legal move must fit the text.
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,29 +71,6 @@ ShortForm parseShortForm(const std::string& text, uint8_t side) {
     return form;
 }
 
-// The candidate origin squares of a short-form move, in the order they are tried.
-std::vector<int> candidates(const ShortForm& form, const Position& pos) {
-    std::vector<int> squares;
-    switch (form.origin) {
-        case Origin::None:
-            break;
-        case Origin::FirstOnFile:
-            squares.push_back(pos.findOnFile(form.line, form.piece));
-            break;
-        case Origin::FirstOnRank:
-            squares.push_back(pos.findOnRank(form.line, form.piece));
-            break;
-        case Origin::Square:
-            squares.push_back(form.from);
-            break;
-        case Origin::EverySquare:
-            for (int s = pos.findFromSquare(1, form.piece); s != NOT_FOUND; s = pos.findFromSquare(s + 1, form.piece))
-                squares.push_back(s);
-            break;
-    }
-    return squares;
-}
-
 // The legal moves of the position, in list order.
 std::vector<Move> legalMoveVector(Position& pos) {
     MoveList list = pos.legalMoves();
@@ -126,7 +104,7 @@ std::unique_ptr<Move> findRecordedMove(Position& pos, const std::string& word) {
 
     // A promotion: "e8=Q", "e8Q", "exd8=N", "e7e8q".
     int promotion = EMPTY;
-    if (text.size() >= 3 && isFileChar(text[0]) && promotionOfLetter(text.back(), side) != EMPTY) {
+    if (text.size() >= 3 && (isFileChar(text[0]) || text[0] == 'P') && promotionOfLetter(text.back(), side) != EMPTY) {
         promotion = promotionOfLetter(text.back(), side);
         text.pop_back();
         if (text.back() == '=') text.pop_back();
@@ -172,32 +150,10 @@ std::unique_ptr<Move> findTypedMove(Position& position, const std::string& word)
     if (text == "0-0" || text == "o-o" || text == "O-O") text = side == WHITE ? "e1g1" : "e8g8";
     if (text == "0-0-0" || text == "o-o-o" || text == "O-O-O") text = side == WHITE ? "e1c1" : "e8c8";
 
-    if (isPlayablePosition(position, nullptr)) {
-        auto moves = legalMoveVector(position);
-        const char c0 = at(text, 0);
-        const bool coordinate = pieceOfLetter(c0) == EMPTY && at(text, 1) != 'x' && text.size() >= 4;
-        const Move* chosen = nullptr;
-        if (coordinate) {
-            for (const Move& m : moves)
-                if (m.toText() == text) {
-                    chosen = &m;
-                    break;
-                }
-        } else {
-            const ShortForm form = parseShortForm(text, side);
-            for (int from : candidates(form, position)) {
-                if (from == NOT_FOUND) break;
-                for (const Move& m : moves)
-                    if (m.from == from && m.to == form.target) {
-                        chosen = &m;
-                        break;
-                    }
-                if (chosen) break;
-            }
-        }
-        if (chosen) return std::make_unique<Move>(*chosen);
-    }
-    return nullptr;
+    // A typed move is read as strictly as a recorded one: exactly one legal
+    // move must fit the text, so an ambiguous or impossible text is refused
+    // rather than answered with some other move.
+    return findRecordedMove(position, text);
 }
 
 int Position::findFromSquare(int start, int piece) const {

@@ -1,7 +1,7 @@
-// Reading a move of a game record (standard algebraic notation as PGN files
-// write it) with the same short-form reader as typed moves, but strictly: every
-// man that fits the disambiguation is tried, a promotion must name its piece,
-// and exactly one legal move must fit.
+// Reading a move typed by the user or written in a game record (standard
+// algebraic notation as PGN files write it, or coordinates): every man that
+// fits the disambiguation is tried, a promotion must name its piece, and
+// exactly one legal move must fit.
 #pragma once
 
 #include <memory>
@@ -11,9 +11,9 @@
 
 class Position;
 
-// The legal move of pos that the text names: "Nf3", "exd5", "e8=Q", "Rae1",
-// "O-O-O", or coordinates ("g1f3", "e7e8q"); check and mate signs and the
-// marks "!" and "?" after it are allowed. Null when no legal move, or more than
+// The legal move of pos that the text names: "Nf3", "exd5", "e8=Q", "e8Q",
+// "Rae1", "O-O-O", "Ng1-f3", or coordinates ("g1f3", "e7e8q"); check and mate
+// signs and the marks "!" and "?" after it are allowed. Null when no legal move, or more than
 // one, fits the text.
 std::unique_ptr<Move> findRecordedMove(Position& pos, const std::string& text);
 

@@ -53,6 +53,7 @@ PgnReader::PgnReader(std::istream& input, std::size_t maxMovesKept) : in(input),
 
 int PgnReader::get() {
     const int c = in.get();
+    ++gameChars;
     if (c == '\n') ++line;
     atLineStart = c == '\n';
     return c;
@@ -60,14 +61,16 @@ int PgnReader::get() {
 
 int PgnReader::peek() { return in.peek(); }
 
+bool PgnReader::overLong() const { return gameChars > MAX_GAME_CHARS; }
+
 void PgnReader::skipToLineEnd() {
-    for (int c = get(); c != EOF && c != '\n'; c = get()) {
+    for (int c = get(); c != EOF && c != '\n' && !overLong(); c = get()) {
     }
 }
 
 bool PgnReader::skipComment() {
     for (int c = get(); c != EOF; c = get())
-        if (c == '}') return true;
+        if (c == '}' || overLong()) return true;
     return false;
 }
 
@@ -84,7 +87,7 @@ void PgnReader::readTag(PgnGame& game) {
     get();
     std::string value;
     for (int c = get();; c = get()) {
-        if (c == EOF || c == '\n') return malformed();
+        if (c == EOF || c == '\n' || overLong()) return malformed();
         if (c == '"') break;
         if (c == '\\' && (peek() == '"' || peek() == '\\')) c = get();
         if (value.size() < MAX_TAG_TEXT) value += static_cast<char>(c);
@@ -97,7 +100,7 @@ void PgnReader::readTag(PgnGame& game) {
 
 std::string PgnReader::readToken(int first) {
     std::string word(1, static_cast<char>(first));
-    while (!endsWord(peek())) {
+    while (!endsWord(peek()) && !overLong()) {
         const int c = get();
         if (word.size() < MAX_TOKEN) word += static_cast<char>(c);
     }
@@ -117,9 +120,18 @@ bool PgnReader::next(PgnGame& game) {
         game.line = line;
     };
 
+    gameChars = 0;
+    bool tooLong = false;
     for (;;) {
         const int c = peek();
         if (c == EOF) break;
+        if (overLong()) {
+            // No game is that long: the rest of its text, up to the tags of
+            // the next game, is passed over.
+            tooLong = true;
+            while (peek() != EOF && !(atLineStart && peek() == '[')) get();
+            break;
+        }
         if (isBlank(c)) {
             get();
             continue;
@@ -159,10 +171,22 @@ bool PgnReader::next(PgnGame& game) {
             if (depth > 0) continue;
             const std::string move = withoutMoveNumber(word);
             if (move.empty() || isAnnotation(move)) continue;
-            if (game.moves.size() < maxMoves) game.moves.push_back(move);
+            if (game.moves.size() < maxMoves) {
+                game.moves.push_back(move);
+                game.moveLines.push_back(line);
+            }
         }
     }
     if (!started) return false;
+
+    if (tooLong) {
+        game.problems.push_back("its text is longer than " + std::to_string(MAX_GAME_CHARS) +
+                                " characters; the game is left out");
+        game.moves.clear();
+        game.moveLines.clear();
+        game.result = endMark;
+        return true;
+    }
 
     if (depth > 0) game.problems.push_back("variation not closed");
     if (endMark.empty()) {

@@ -19,11 +19,14 @@ struct PgnGame {
     // The moves of the main line as written ("Nf3", "exd8=Q+"), without move
     // numbers, annotations and variations; at most the reader's limit.
     std::vector<std::string> moves;
+    // The line of the file each kept move stands on.
+    std::vector<long> moveLines;
     // "1-0", "0-1", "1/2-1/2" or "*" as the game's end marks it, or else its
     // Result tag; empty when it has neither.
     std::string result;
     // What was wrong with the game's text: a comment or variation left open,
-    // no result at the end.
+    // no result at the end, a text too long for any game (its moves are then
+    // dropped).
     std::vector<std::string> problems;
 
     // The value of the named tag, or an empty text.
@@ -40,10 +43,14 @@ public:
 
     // Longest move text kept; longer words are cut (they are no move).
     static constexpr std::size_t MAX_TOKEN = 40;
+    // Longest text of one game: far beyond any real game, short enough that
+    // a file of junk is given up game by game.
+    static constexpr long MAX_GAME_CHARS = 1L << 20;
 
 private:
     int get();
     int peek();
+    bool overLong() const;
     void skipToLineEnd();
     bool skipComment();  // false when the file ends inside it
     void readTag(PgnGame& game);
@@ -52,6 +59,7 @@ private:
     std::istream& in;
     std::size_t maxMoves;
     long line = 1;
+    long gameChars = 0;
     bool atLineStart = true;
     int gamesRead = 0;
 };

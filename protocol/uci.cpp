@@ -147,8 +147,9 @@ void setPosition(Game& game, UciSession& session, const std::vector<std::string>
         start.computeHashKeys();
     } else if (words.size() >= 2 && words[1] == "fen") {
         const std::string fen = joined(words.begin() + 2, movesAt);
-        if (!setUpFen(start, fen)) {
-            info("position: malformed FEN '" + fen + "'; the position is unchanged and go answers bestmove 0000");
+        if (std::string why; !setUpFen(start, fen, &why)) {
+            info("position: malformed FEN '" + fen + "' (" + why +
+                 "); the position is unchanged and go answers bestmove 0000");
             endSearch(game);
             session.noPosition = true;
             return;

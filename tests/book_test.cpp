@@ -304,10 +304,10 @@ TEST(PgnReader, BrokenGamesEndWhereTheNextBegins) {
 }
 
 TEST(PgnReader, LongLinesLongWordsAndLongGamesCostOnlyWhatIsKept) {
-    // One line of 10 MB: a word longer than any move, then a 2000-move game.
-    std::string text = "[Event \"long\"]\n" + std::string(5'000'000, 'x') + " ";
+    // One line of nearly 1 MB: a word longer than any move, then a 2000-move game.
+    std::string text = "[Event \"long\"]\n" + std::string(500'000, 'x') + " ";
     for (int i = 1; i <= 1000; ++i) text += std::to_string(i) + ". Nf3 Nf6 " + std::to_string(i) + "... Ng1 Ng8 ";
-    text.append(10'000'000 - text.size(), ' ');
+    text.append(1'000'000 - text.size(), ' ');
     text += "1/2-1/2";
     const auto games = readAll(text, 30);
     ASSERT_EQ(games.size(), 1u);
@@ -315,6 +315,36 @@ TEST(PgnReader, LongLinesLongWordsAndLongGamesCostOnlyWhatIsKept) {
     EXPECT_EQ(games[0].moves[0].size(), PgnReader::MAX_TOKEN);
     EXPECT_EQ(games[0].moves[1], "Nf3");
     EXPECT_EQ(games[0].result, "1/2-1/2");
+    EXPECT_TRUE(games[0].problems.empty());
+}
+
+// A game whose text runs past 1 MB (in its moves, a word, a comment or a tag)
+// is given up, named, and the next game is read as usual.
+TEST(PgnReader, GameTextIsBounded) {
+    const std::string tooLong = "its text is longer than 1048576 characters; the game is left out";
+    const std::string next = "[Event \"next\"]\n1. d4 d5 1-0\n";
+    std::string moves = "[Event \"moves\"]\n";
+    while (moves.size() < 1'100'000) moves += "1. Nf3 Nf6 2. Ng1 Ng8\n";
+    for (const std::string& game :
+         {moves + "1-0\n", "1. e4 " + std::string(1'100'000, 'x') + "\n",
+          "1. e4 {" + std::string(1'100'000, 'c') + "\n", "[Event \"" + std::string(1'100'000, 'e') + "\"]\n",
+          "1. e4 " + std::string(1'100'000, '\0') + "\n"}) {
+        const auto games = readAll(game + next);
+        ASSERT_EQ(games.size(), 2u);
+        ASSERT_FALSE(games[0].problems.empty());
+        EXPECT_EQ(games[0].problems.back(), tooLong);
+        EXPECT_TRUE(games[0].moves.empty());
+        EXPECT_EQ(games[1].tag("Event"), "next");
+        EXPECT_EQ(games[1].moves, (std::vector<std::string>{"d4", "d5"}));
+        EXPECT_EQ(games[1].line, std::count(game.begin(), game.end(), '\n') + 1);
+    }
+}
+
+// Each move is known by the line it stands on.
+TEST(PgnReader, MovesKeepTheirLines) {
+    const auto games = readAll("[Event \"x\"]\n\n1. e4 e5\n2. Nf3 {a\ncomment} Nc6\n3. Bb5 1-0\n");
+    ASSERT_EQ(games.size(), 1u);
+    EXPECT_EQ(games[0].moveLines, (std::vector<long>{3, 3, 4, 5, 6}));
 }
 
 TEST(PgnReader, GarbageBytesGiveWordsNotCrashes) {
@@ -401,14 +431,14 @@ TEST(BookBuilding, BadGamesAreReportedAndTheRestGoesOn) {
     BookBuilder builder;
     const auto book = buildFrom(pgn, &report, &builder);
     EXPECT_EQ(report,
-              "Game 1 (line 1): illegal move 2... Nf3; the rest of the game is left out\n"
+              "Game 1 (line 1): illegal move 2... Nf3 on line 2; the rest of the game is left out\n"
               "Game 2 (line 4): its FEN tag cannot be used (White must have exactly one king); "
               "the game is left out\n"
               "Game 4 (line 12): variant \"chess 960\" is left out\n"
               "Game 5 (line 16): its FEN tag cannot be used (the placement holds a character that names no "
               "man); the game is left out\n"
-              "Game 6 (line 20): illegal move 1... ??; the rest of the game is left out\n"
-              "Game 7 (line 23): illegal move 21... Ke9; the rest of the game is left out\n");
+              "Game 6 (line 20): illegal move 1... ?? on line 21; the rest of the game is left out\n"
+              "Game 7 (line 23): illegal move 21... Ke9 on line 25; the rest of the game is left out\n");
     EXPECT_EQ(builder.gamesRead(), 7);
     EXPECT_EQ(builder.gamesUsed(), 4);
     // The moves before the illegal one count; the FEN without its last counter is read.

@@ -10,8 +10,9 @@
 // Every read takes a timeout, so a silent or hung engine fails the test
 // instead of blocking it. The destructor ends the input and waits for the
 // engine to end: it must end with status 0 (a crash or a sanitizer report
-// gives another status), and a child still running after ten seconds is
-// killed and fails the test.
+// gives another status) unless the test expects another one
+// (expectExitStatus), and a child still running after ten seconds is killed
+// and fails the test.
 #pragma once
 
 #include <fcntl.h>
@@ -82,8 +83,8 @@ public:
             int status = 0;
             waitpid(pid_, &status, 0);
             ADD_FAILURE() << "the engine still ran ten seconds after the end of its input";
-        } else if (exitStatus_ && *exitStatus_ != 0) {
-            ADD_FAILURE() << "the engine ended with status " << *exitStatus_;
+        } else if (exitStatus_ && *exitStatus_ != expectedStatus_) {
+            ADD_FAILURE() << "the engine ended with status " << *exitStatus_ << ", not " << expectedStatus_;
         }
     }
 
@@ -181,6 +182,9 @@ public:
         }
     }
 
+    // The status the engine is to end with, when it is not 0.
+    void expectExitStatus(int status) { expectedStatus_ = status; }
+
     // Lines collected by the last readUntil / readUntilMatch / sync.
     const std::vector<std::string>& lastLines() const { return lastLines_; }
 
@@ -210,4 +214,5 @@ private:
     std::vector<std::string> lastLines_;
     unsigned pings_ = 0;
     std::optional<int> exitStatus_;
+    int expectedStatus_ = 0;
 };

@@ -5,7 +5,10 @@
 
 #include <string>
 
+#include "board/position.h"
 #include "board/types.h"
+#include "notation/fen.h"
+#include "tests/fen_util.h"
 #include "tests/temp_file.h"
 
 namespace {
@@ -44,29 +47,54 @@ TEST(EpdReaderTest, FenRecordFields) {
 struct FieldCase {
     const char* name;
     const char* record;
-    bool reads;
+    const char* problem;  // nullptr when the record reads
     int epSquare;
     int halfmoves;
 };
 
+constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
+constexpr const char* NO_MAN = "the placement holds a character that names no man";
+constexpr const char* SHORT_RANK = "a rank does not hold eight squares";
+constexpr const char* LONG_RANK = "a rank holds more than eight squares";
+constexpr const char* RANKS = "the placement does not hold eight ranks";
+constexpr const char* SIDE = "the side to move is neither w nor b";
+constexpr const char* CASTLING = "the castling field is not - or made of KQkq";
+constexpr const char* PASSANT = "the en-passant field names no square the side to move could take on";
+constexpr const char* COUNTER = "a move counter is not a number";
+constexpr const char* FIELDS = "it does not have the four position fields";
+
 const FieldCase fieldCases[] = {
-    {"NoCastlingStillReadsEnPassant", "4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1\n", true, 29, 0},
-    {"BlackEnPassantField", "4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1\n", true, 36, 0},
-    {"HalfmoveCounter", "4k3/8/8/8/8/8/8/4K3 w - - 37 60\n", true, 0, 37},
-    {"StopsAfterEnPassantSpace", "4k3/8/8/8/8/8/8/4K3 w - - ", true, 0, 0},
-    {"NoSpaceAfterEnPassant", "4k3/8/8/8/8/8/8/4K3 w - -", false, 0, 0},
-    {"UpperCaseSide", "4k3/8/8/8/8/8/8/4K3 W - - 0 1\n", false, 0, 0},
-    {"OtherSideLetter", "4k3/8/8/8/8/8/8/4K3 x - - 0 1\n", false, 0, 0},
-    {"BadCastlingLetter", "4k3/8/8/8/8/8/8/4K3 w KX - 0 1\n", false, 0, 0},
-    {"NoSpaceAfterSide", "4k3/8/8/8/8/8/8/4K3 w\n", false, 0, 0},
-    {"EnPassantOnRankFour", "4k3/8/8/8/8/8/8/4K3 w - e4 0 1\n", false, 0, 0},
-    {"EnPassantFileOffBoard", "4k3/8/8/8/8/8/8/4K3 w - j3 0 1\n", false, 0, 0},
-    {"LettersInHalfmoveCounter", "4k3/8/8/8/8/8/8/4K3 w - - x 1\n", false, 0, 0},
-    {"NineRanks", "4k3/8/8/8/8/8/8/8/4K3 w - - 0 1\n", false, 0, 0},
-    {"NineFiles", "4k3/8/8/8/8/8/8/4K3p w - - 0 1\n", false, 0, 0},
-    {"DigitsPastTheRank", "4k3/8/8/8/8/8/8/4K4 w - - 0 1\n", false, 0, 0},
-    {"TrailingSlashLoads", "4k3/8/8/8/8/8/8/4K3/ w - - 0 1\n", true, 0, 0},
-    {"EndOfFileInPlacement", "4k3/8/8", false, 0, 0},
+    {"NoCastlingStillReadsEnPassant", "4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1\n", nullptr, 29, 0},
+    {"BlackEnPassantField", "4k3/8/8/3p4/8/8/8/4K3 w - d6 0 1\n", nullptr, 36, 0},
+    {"HalfmoveCounter", "4k3/8/8/8/8/8/8/4K3 w - - 37 60\n", nullptr, 0, 37},
+    {"HugeHalfmoveCounterIsHeld", "4k3/8/8/8/8/8/8/4K3 w - - 99999999999999 1\n", nullptr, 0, 1000000},
+    {"FourFieldsAtTheEndOfTheFile", "4k3/8/8/8/8/8/8/4K3 w - -", nullptr, 0, 0},
+    {"FourFieldsAtTheEndOfALine", "4k3/8/8/8/8/8/8/4K3 w KQkq -\r\n", nullptr, 0, 0},
+    {"FiveFields", "4k3/8/8/8/8/8/8/4K3 w - - 12\n", nullptr, 0, 12},
+    {"TabsAndBlanksBetweenFields", "  4k3/8/8/8/8/8/8/4K3\tw  -\t- 3 1 \n", nullptr, 0, 3},
+    {"BlankLinesBeforeTheRecord", "\n  \r\n4k3/8/8/8/8/8/8/4K3 w - - 5 1\n", nullptr, 0, 5},
+    {"UnknownLetter", "rnbqkbnr/ppppXppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n", NO_MAN, 0, 0},
+    {"DigitNine", "rnbqkbnr/pppp9/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n", NO_MAN, 0, 0},
+    {"DigitZero", "rnbqkbnr/pppp0pppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n", NO_MAN, 0, 0},
+    {"SevenSquareRank", "rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\n", SHORT_RANK, 0, 0},
+    {"SevenSquaresInTheLastRank", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBN w KQkq - 0 1\n", SHORT_RANK, 0, 0},
+    {"NineFiles", "4k3/8/8/8/8/8/8/4K3p w - - 0 1\n", LONG_RANK, 0, 0},
+    {"DigitsPastTheRank", "4k3/8/8/8/8/8/8/4K4 w - - 0 1\n", LONG_RANK, 0, 0},
+    {"SevenRanks", "4k3/8/8/8/8/8/4K3 w - - 0 1\n", RANKS, 0, 0},
+    {"NineRanks", "4k3/8/8/8/8/8/8/8/4K3 w - - 0 1\n", RANKS, 0, 0},
+    {"TrailingSlash", "4k3/8/8/8/8/8/8/4K3/ w - - 0 1\n", RANKS, 0, 0},
+    {"UpperCaseSide", "4k3/8/8/8/8/8/8/4K3 W - - 0 1\n", SIDE, 0, 0},
+    {"OtherSideLetter", "4k3/8/8/8/8/8/8/4K3 x - - 0 1\n", SIDE, 0, 0},
+    {"BadCastlingLetter", "4k3/8/8/8/8/8/8/4K3 w KX - 0 1\n", CASTLING, 0, 0},
+    {"CastlingLetterTwice", "4k3/8/8/8/8/8/8/4K3 w KK - 0 1\n", CASTLING, 0, 0},
+    {"EnPassantOnRankFour", "4k3/8/8/8/8/8/8/4K3 w - e4 0 1\n", PASSANT, 0, 0},
+    {"EnPassantBehindTheWrongSide", "4k3/8/8/8/4P3/8/8/4K3 w - e3 0 1\n", PASSANT, 0, 0},
+    {"EnPassantFileOffBoard", "4k3/8/8/8/8/8/8/4K3 b - j3 0 1\n", PASSANT, 0, 0},
+    {"LettersInHalfmoveCounter", "4k3/8/8/8/8/8/8/4K3 w - - x 1\n", COUNTER, 0, 0},
+    {"NegativeCounter", "4k3/8/8/8/8/8/8/4K3 w - - -1 1\n", COUNTER, 0, 0},
+    {"SevenFields", "4k3/8/8/8/8/8/8/4K3 w - - 0 1 x\n", "it has more than six fields", 0, 0},
+    {"SideAtTheNextLine", "4k3/8/8/8/8/8/8/4K3\nw - - 0 1\n", FIELDS, 0, 0},
+    {"PlacementOnly", "4k3/8/8", FIELDS, 0, 0},
 };
 
 class EpdReaderFields : public ::testing::TestWithParam<FieldCase> {};
@@ -76,23 +104,51 @@ TEST_P(EpdReaderFields, ReadsOrRefuses) {
     TempFile file("case.fen", c.record);
     Reader r(file);
     ASSERT_TRUE(r.opened);
-    ASSERT_EQ(r.reader.readPosition(), c.reads);
-    if (c.reads) {
+    ASSERT_EQ(r.reader.readPosition(), c.problem == nullptr) << r.reader.problem();
+    if (c.problem) {
+        EXPECT_EQ(r.reader.problem(), c.problem);
+        for (int s = 1; s <= 64; ++s) EXPECT_EQ(r.reader.pieceOn(s), EMPTY) << s;
+    } else {
         EXPECT_EQ(r.reader.epSquare(), c.epSquare);
         EXPECT_EQ(r.reader.halfmoveClock(), c.halfmoves);
+        EXPECT_EQ(r.reader.pieceOn(61), BKING);
+        EXPECT_EQ(r.reader.pieceOn(5), WKING);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EpdReaderFields, ::testing::ValuesIn(fieldCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EpdReaderTest, FewerRanksLeaveTheRestEmpty) {
-    TempFile file("short.fen", "4k3/8/4K3 w - - 0 1\n");
+// The four-field record of an EPD file with nothing after it, and the text
+// set-up that UCI's "position fen" uses, read by the same rules.
+TEST(EpdReaderTest, EpdRecordWithoutOperations) {
+    TempFile file("bare.epd", std::string(START) + " w KQkq -\n" + START + " b KQkq -");
     Reader r(file);
     ASSERT_TRUE(r.reader.readPosition());
-    EXPECT_EQ(r.reader.pieceOn(61), BKING);
-    EXPECT_EQ(r.reader.pieceOn(45), WKING);
-    for (int s = 1; s <= 40; ++s) EXPECT_EQ(r.reader.pieceOn(s), EMPTY) << s;
+    EXPECT_EQ(r.reader.operations(), "");
+    EXPECT_EQ(r.reader.sideToMove(), 1);
+    ASSERT_TRUE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.sideToMove(), 0);
+    EXPECT_EQ(r.reader.line(), 2);
+}
+
+TEST(EpdReaderTest, FenTextIsOneStrictRecord) {
+    ensureEngineObjects();
+    Position pos;
+    pos.setInitialPosition();
+    pos.computeHashKeys();
+    const uint32_t before = pos.hashKey;
+    std::string why;
+    EXPECT_FALSE(setUpFen(pos, "rnbqkbnr/ppppXppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", &why));
+    EXPECT_EQ(why, NO_MAN);
+    EXPECT_FALSE(setUpFen(pos, "", &why));
+    EXPECT_EQ(why, FIELDS);
+    EXPECT_FALSE(setUpFen(pos, "4k3/8/8/8/8/8/8/4K3 w - - 0 1\n4k3/8/8/8/8/8/8/4K3 w - - 0 1", &why));
+    EXPECT_EQ(why, "it holds more than one line");
+    EXPECT_EQ(pos.hashKey, before);
+    ASSERT_TRUE(setUpFen(pos, "4k3/8/8/8/8/8/8/4K3 b - -", &why));
+    EXPECT_EQ(pos.sideToMove, BLACK);
+    EXPECT_EQ(pos.pieceAt(5), WKING);
 }
 
 TEST(EpdReaderTest, EpdOperations) {
@@ -120,20 +176,44 @@ TEST(EpdReaderTest, OperationWithoutSemicolonRunsToLineEnd) {
     EXPECT_EQ(r.reader.id(), "x");
 }
 
-// A malformed record costs its own line only; a header line of a published
-// suite once ran the placement of the next record below rank 1.
+// A line that is no record costs its own line only, and says which it was;
+// a header line of a published suite once ran the placement of the next
+// record below rank 1, and a stray word once swallowed the next record.
 TEST(EpdReaderTest, MalformedLineIsSkipped) {
     TempFile file("header.epd",
                   "# from https://example.org/Kaufman+Test\n"
                   "4k3/8/8/8/8/8/8/8/8/8/4K3 w - - bm Kd1; id \"too many ranks\";\n"
-                  "1rbq1rk1/p1b1nppp/1p2p3/8/1B1pN3/P2B4/1P3PPP/2RQ1R1K w - - bm Nf6+; id \"position 01\";\n");
+                  "1rbq1rk1/p1b1nppp/1p2p3/8/1B1pN3/P2B4/1P3PPP/2RQ1R1K w - - bm Nf6+; id \"position 01\";\n"
+                  "garbage\n"
+                  "\n"
+                  "Kk\n"
+                  "4k3/8/8/8/8/8/8/4K1N1 w - - bm Nf3; id \"position 02\";\n");
     Reader r(file);
-    EXPECT_FALSE(r.reader.readPosition());
-    EXPECT_FALSE(r.reader.readPosition());
-    ASSERT_TRUE(r.reader.readPosition());
-    EXPECT_EQ(r.reader.id(), "position 01");
-    EXPECT_EQ(r.reader.pieceOn(8), WKING);
+    struct Step {
+        bool reads;
+        long line;
+        const char* problem;
+        const char* id;
+    };
+    const Step steps[] = {
+        {false, 1, "it does not have the four position fields", nullptr},
+        {false, 2, "the placement does not hold eight ranks", nullptr},
+        {true, 3, "", "position 01"},
+        {false, 4, "it does not have the four position fields", nullptr},
+        {false, 6, "it does not have the four position fields", nullptr},
+        {true, 7, "", "position 02"},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(r.reader.readPosition(), step.reads) << step.line;
+        EXPECT_EQ(r.reader.line(), step.line);
+        EXPECT_EQ(r.reader.problem(), step.problem) << step.line;
+        if (step.id) {
+            EXPECT_EQ(r.reader.id(), step.id);
+        }
+    }
     EXPECT_TRUE(r.reader.atEnd());
+    EXPECT_FALSE(r.reader.readPosition());
+    EXPECT_EQ(r.reader.problem(), "");
 }
 
 TEST(EpdReaderTest, NameIsLowercasedAndTypeTakenFromIt) {

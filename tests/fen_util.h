@@ -2,6 +2,8 @@
 // singletons exist.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +20,8 @@ inline void ensureEngineObjects() {
 
 inline void setFromFen(Position& pos, const std::string& fen) {
     ensureEngineObjects();
-    setUpFen(pos, fen);
+    std::string why;
+    if (!setUpFen(pos, fen, &why)) ADD_FAILURE() << "malformed FEN in a test: " << fen << " (" << why << ")";
 }
 
 // The legal moves of pos as coordinate texts, in generation order.

@@ -40,12 +40,14 @@ protected:
         return all;
     }
 
-    // Runs "-createbook" on the file and returns every line it printed.
-    std::vector<std::string> createBook(const std::string& file, const std::string& before = "") {
-        EngineProcess engine("/bin/sh", shellArgs({"-createbook", file}, before));
+    // Runs "-createbook" on the file and returns every line it printed; the
+    // program must end with the given status.
+    std::vector<std::string> createBook(const std::string& file, int status = 0) {
+        EngineProcess engine("/bin/sh", shellArgs({"-createbook", file}));
+        engine.expectExitStatus(status);
         std::vector<std::string> lines;
         while (auto line = engine.readLine()) lines.push_back(*line);
-        EXPECT_EQ(engine.waitForExit(), 0);
+        EXPECT_EQ(engine.waitForExit(), status) << file;
         return lines;
     }
 
@@ -178,33 +180,41 @@ TEST_F(BookProtocol, MalformedBooksAreNotUsed) {
 }
 
 TEST_F(BookProtocol, FailuresWriteNoBookAndSaySo) {
-    EXPECT_EQ(createBook("missing.pgn"),
+    EXPECT_EQ(createBook("missing.pgn", 1),
               (std::vector<std::string>{"Creating Tolvane openingbook", "Openingbook could not be created",
                                         "Error parsing file \"missing.pgn\""}));
     EXPECT_FALSE(bookExists());
-    EXPECT_EQ(createBook("."),
-              (std::vector<std::string>{"Creating Tolvane openingbook", "Openingbook could not be created",
-                                        "Error parsing file \".\""}));
+    // What is not a regular file is refused before it is read: a directory,
+    // and a device that never ends.
+    for (const std::string name : {".", "/dev/zero"}) {
+        const std::string quoted = '"' + name + '"';
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(createBook(name, 1),
+                  (std::vector<std::string>{"Creating Tolvane openingbook", quoted + " is not a regular file",
+                                            "Openingbook could not be created", "Error parsing file " + quoted}));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
     EXPECT_FALSE(bookExists());
 
     writeFile("empty.pgn", "");
-    EXPECT_EQ(createBook("empty.pgn"),
+    EXPECT_EQ(createBook("empty.pgn", 1),
               (std::vector<std::string>{"Creating Tolvane openingbook", "Parsing openings...",
                                         "No readable game in \"empty.pgn\"", "Openingbook could not be created"}));
     EXPECT_FALSE(bookExists());
 
     writeFile("prose.pgn", "This is no game at all.\n");
-    EXPECT_EQ(createBook("prose.pgn"),
-              (std::vector<std::string>{"Creating Tolvane openingbook", "Parsing openings...",
-                                        "Game 1 (line 1): no result at the end of the file",
-                                        "Game 1 (line 1): illegal move 1. This; the rest of the game is left out",
-                                        "No readable game in \"prose.pgn\"", "Openingbook could not be created"}));
+    EXPECT_EQ(
+        createBook("prose.pgn", 1),
+        (std::vector<std::string>{"Creating Tolvane openingbook", "Parsing openings...",
+                                  "Game 1 (line 1): no result at the end of the file",
+                                  "Game 1 (line 1): illegal move 1. This on line 1; the rest of the game is left out",
+                                  "No readable game in \"prose.pgn\"", "Openingbook could not be created"}));
     EXPECT_FALSE(bookExists());
 
     // Only the loser moved: nothing scores, so there is no book to write.
     writeFile("lost.pgn", "1. f3 0-1\n");
     EXPECT_EQ(
-        createBook("lost.pgn"),
+        createBook("lost.pgn", 1),
         (std::vector<std::string>{"Creating Tolvane openingbook", "Parsing openings...", "1 of 1 games read, 0 entries",
                                   "No move scored, so the book would be empty", "Openingbook could not be created"}));
     EXPECT_FALSE(bookExists());
@@ -216,9 +226,10 @@ TEST_F(BookProtocol, FailuresWriteNoBookAndSaySo) {
     fs::create_directories(gone);
     EngineProcess engine("/bin/sh", {"-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\" -createbook \"$3\"", "sh",
                                      gone.string(), TOLVANE_BINARY, pgn.string()});
+    engine.expectExitStatus(1);
     std::vector<std::string> lines;
     while (auto line = engine.readLine()) lines.push_back(*line);
-    EXPECT_EQ(engine.waitForExit(), 0);
+    EXPECT_EQ(engine.waitForExit(), 1);
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "Creating Tolvane openingbook", "Parsing openings...", "2 of 2 games read, 12 entries",
                          "Cannot write Tolvane.obk: No such file or directory", "Openingbook could not be created"}));

@@ -60,11 +60,34 @@ TEST_F(LoadProtocolTest, LoadFailures) {
     EXPECT_EQ(exchange({"bd"})[4], "Total pieces :32");
 }
 
-TEST_F(LoadProtocolTest, PlacementBeyondTheBoardIsCorrupt) {
-    TempFile ranks("ranks.fen", "4k3/8/8/8/8/8/8/8/8/4K3 w - - 0 1\n");
-    TempFile files("files.fen", "4k3/8/8/8/8/8/8/4K3pppp w - - 0 1\n");
-    EXPECT_EQ(exchange({"load " + ranks.path()}), Lines{ranks.path() + " is corrupt or is not a fen or epd-file"});
-    EXPECT_EQ(exchange({"load " + files.path()}), Lines{files.path() + " is corrupt or is not a fen or epd-file"});
+// Every malformed placement is refused and the game stays as it was.
+TEST_F(LoadProtocolTest, MalformedPlacementIsCorrupt) {
+    const char* const records[] = {
+        "4k3/8/8/8/8/8/8/8/8/4K3 w - - 0 1",                         // ten ranks
+        "4k3/8/8/8/8/8/8/4K3pppp w - - 0 1",                         // past file h
+        "rnbqkbnr/ppppXppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",  // a letter that names no man
+        "rnbqkbnr/pppp9/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",     // a 9
+        "rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",   // a rank of seven squares
+        "rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",    // seven ranks
+    };
+    exchange({"e2e4"});
+    for (const char* record : records) {
+        TempFile file("bad.fen", std::string(record) + "\n");
+        EXPECT_EQ(exchange({"load " + file.path()}), Lines{file.path() + " is corrupt or is not a fen or epd-file"})
+            << record;
+    }
+    EXPECT_EQ(exchange({"undo", "legal"}).size(), 20u);
+}
+
+// The half-move counters of a FEN and the operations of an EPD record may be
+// left out, with or without a blank after the four fields.
+TEST_F(LoadProtocolTest, FourFieldRecordsLoad) {
+    for (const char* name : {"four.fen", "four.epd"})
+        for (const char* end : {"", "\n", " \r\n"}) {
+            TempFile file(name, std::string("4k3/8/8/8/8/8/8/4K1N1 b - -") + end);
+            EXPECT_EQ(exchange({"load " + file.path()}), Lines{"Position loaded"}) << name;
+            EXPECT_EQ(exchange({"legal"}).size(), 5u) << name;  // the black king's moves
+        }
 }
 
 struct Unplayable {
@@ -165,18 +188,23 @@ TEST_F(LoadProtocolTest, EpdTestWalksTheSuite) {
     TempFile suite("suite.epd",
                    "# a header line\n"
                    "4k3/8/8/8/8/8/8/4K1N1 w - - bm Nf3; id \"first\";\n"
+                   "garbage\n"
                    "8/8/8/8/8/8/8/8 w - - bm Kd1; id \"no kings\";\n"
+                   "Kk\n"
                    "4k3/8/8/8/8/8/8/4K1N1 b - - bm Kd7 Ke7;\n");
     const Lines lines = exchange({"sd 2", "test " + suite.path()}, milliseconds(60000));
     std::vector<std::string> loaded, report;
     for (const auto& l : lines) {
-        if (startsWith(l, "Position ")) loaded.push_back(l);
+        if (startsWith(l, "Position ") || startsWith(l, "Line ")) loaded.push_back(l);
         if (startsWith(l, "Test ") || startsWith(l, "Number ") || startsWith(l, "Total number") ||
             startsWith(l, "Average "))
             report.push_back(l);
     }
-    EXPECT_EQ(loaded, (Lines{"Position loaded: first Best move: Nf3",
+    EXPECT_EQ(loaded, (Lines{"Line 1 skipped: not an EPD record (the placement holds a character that names no man)",
+                             "Position loaded: first Best move: Nf3",
+                             "Line 3 skipped: not an EPD record (it does not have the four position fields)",
                              "Position skipped: no kings (White must have exactly one king)",
+                             "Line 5 skipped: not an EPD record (it does not have the four position fields)",
                              "Position loaded Best move: Kd7 Ke7"}));
     ASSERT_EQ(report.size(), 6u);
     EXPECT_EQ(report[0], "Test " + suite.path() + " completed (Tolvane v1.31)");

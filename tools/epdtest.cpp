@@ -73,7 +73,14 @@ void runEpdTest(Game& game, const std::string& fileName) {
     // "quit" or the end of the input ends the run: the search under way is
     // stopped and the records done so far are reported.
     while (!reader.atEnd() && !game.inputEnding()) {
-        if (!reader.readPosition()) continue;
+        if (!reader.readPosition()) {
+            // A line that is no record is named, so a suite with a stray line
+            // shows why it runs fewer positions than it has lines.
+            if (!reader.problem().empty())
+                out.line("Line " + std::to_string(reader.line()) + " skipped: not an EPD record (" + reader.problem() +
+                         ")");
+            continue;
+        }
         Position& pos = *game.position;
         placeRecord(reader, pos);
         game.record.restartGameRecord();
