@@ -3,7 +3,7 @@
 //
 // Generated from random64.txt of the shared Polyglot data, kept as
 // tests/data/polyglot-random64.txt (see tests/data/SOURCES.md), one number a
-// line, entry i on line i+1; tests/book_test.cpp compares the two.
+// line, entry i on line i+1; tests/book/book_test.cpp compares the two.
 #pragma once
 
 #include <cstdint>

@@ -3,13 +3,15 @@
 // EPD test runner's refusals, and words of any length.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/engine_process.h"
-#include "tests/temp_file.h"
+#include "tests/support/engine_process.h"
+#include "tests/support/temp_file.h"
 
 namespace {
 
@@ -95,6 +97,8 @@ struct Unplayable {
     const char* fen;
     const char* why;
 };
+// A case shows as its name in test reports.
+void PrintTo(const Unplayable& c, std::ostream* os) { *os << c.name; }
 
 const Unplayable unplayable[] = {
     {"NoKings", "8/8/8/8/8/8/8/8 w - - 0 1", "White must have exactly one king"},

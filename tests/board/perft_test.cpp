@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/perft.h"
-#include "fen_util.h"
+#include "tests/support/fen_util.h"
 
 namespace {
 struct PerftLine {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "search/hashtables.h"
-#include "tests/front_fixture.h"
+#include "tests/support/front_fixture.h"
 
 namespace {
 

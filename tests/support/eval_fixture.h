@@ -10,7 +10,7 @@
 
 #include "board/position.h"
 #include "search/hashtables.h"
-#include "tests/fen_util.h"
+#include "tests/support/fen_util.h"
 
 class EvalFixture : public ::testing::Test {
 protected:

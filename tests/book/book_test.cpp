@@ -19,7 +19,7 @@
 #include "book/polyglotkeys.h"
 #include "notation/moveinput.h"
 #include "notation/pgnreader.h"
-#include "tests/fen_util.h"
+#include "tests/support/fen_util.h"
 
 namespace {
 

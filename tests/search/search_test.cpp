@@ -3,7 +3,7 @@
 // the null move and the stand-pat bound.
 #include <gtest/gtest.h>
 
-#include "search_fixture.h"
+#include "tests/support/search_fixture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "protocol/frontend.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
-#include "tests/fen_util.h"
+#include "tests/support/fen_util.h"
 
 class FrontFixture : public ::testing::Test {
 protected:

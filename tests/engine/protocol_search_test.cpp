@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine_process.h"
-#include "tests/temp_file.h"
-#include "tests/thinking_line.h"
+#include "tests/support/engine_process.h"
+#include "tests/support/temp_file.h"
+#include "tests/support/thinking_line.h"
 
 namespace {
 

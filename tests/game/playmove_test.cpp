@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "front_fixture.h"
+#include "tests/support/front_fixture.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "tests/engine_process.h"
-#include "tests/fen_util.h"
-#include "tests/temp_file.h"
-#include "tests/thinking_line.h"
+#include "tests/support/engine_process.h"
+#include "tests/support/fen_util.h"
+#include "tests/support/temp_file.h"
+#include "tests/support/thinking_line.h"
 
 namespace {
 

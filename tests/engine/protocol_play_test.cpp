@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine_process.h"
-#include "tests/temp_file.h"
+#include "tests/support/engine_process.h"
+#include "tests/support/temp_file.h"
 
 namespace {
 

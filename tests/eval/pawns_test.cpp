@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/eval_fixture.h"
+#include "tests/support/eval_fixture.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "board/move.h"
-#include "fen_util.h"
 #include "game/gamerecord.h"
 #include "search/ordering.h"
+#include "tests/support/fen_util.h"
 
 namespace {
 // The moves from the head on, in the order pop would take them.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "protocol/uci.h"
-#include "search_fixture.h"
+#include "tests/support/search_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "board/position.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
-#include "tests/fen_util.h"
+#include "tests/support/fen_util.h"
 
 class SearchFixture : public ::testing::Test {
 protected:

@@ -1,11 +1,13 @@
 // The end of the game by rule: mate, stalemate and the draw claims.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <memory>
 #include <string>
 
-#include "tests/front_fixture.h"
+#include "tests/support/front_fixture.h"
 
 namespace {
 
@@ -14,6 +16,8 @@ struct ResultCase {
     const char* fen;
     const char* announced;  // printed lines; empty when the game goes on
 };
+// A case shows as its name in test reports.
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
 const ResultCase resultCases[] = {
     {"WhiteMated", "4k3/8/8/8/8/8/5PPP/3r2K1 w - - 0 1", "0-1 {Black mates}\n"},

@@ -11,8 +11,8 @@
 
 #include "protocol/frontend.h"
 #include "protocol/thinkingline.h"
-#include "search_fixture.h"
-#include "thinking_line.h"
+#include "tests/support/search_fixture.h"
+#include "tests/support/thinking_line.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "board/move.h"
 #include "board/zobrist.h"
-#include "fen_util.h"
-#include "position_compare.h"
+#include "tests/support/fen_util.h"
+#include "tests/support/position_compare.h"
 
 namespace {
 // Positions rich in special moves: castling both ways for both sides,

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "eval/tables.h"
-#include "tests/eval_fixture.h"
+#include "tests/support/eval_fixture.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine_process.h"
+#include "tests/support/engine_process.h"
 
 namespace {
 

@@ -3,13 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "board/position.h"
 #include "board/types.h"
 #include "notation/fen.h"
-#include "tests/fen_util.h"
-#include "tests/temp_file.h"
+#include "tests/support/fen_util.h"
+#include "tests/support/temp_file.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ struct FieldCase {
     int epSquare;
     int halfmoves;
 };
+// A case shows as its name in test reports.
+void PrintTo(const FieldCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR";
 constexpr const char* NO_MAN = "the placement holds a character that names no man";

@@ -7,7 +7,7 @@
 
 #include "board/rays.h"
 #include "board/zobrist.h"
-#include "fen_util.h"
+#include "tests/support/fen_util.h"
 
 namespace {
 class BoardTest : public ::testing::Test {

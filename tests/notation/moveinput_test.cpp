@@ -1,9 +1,11 @@
 // Move input: coordinate text, castling words and the short algebraic form.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
-#include "tests/front_fixture.h"
+#include "tests/support/front_fixture.h"
 
 namespace {
 
@@ -13,6 +15,8 @@ struct MoveCase {
     const char* text;
     const char* played;  // coordinate text of the move played, or nullptr when illegal
 };
+// A case shows as its name in test reports.
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
 
 const MoveCase moveCases[] = {
     {"CastleWordRewrittenWhenNotAllowed", "4k3/8/8/8/8/8/8/4K2R w - - 0 1", "O-O", nullptr},
