@@ -148,3 +148,25 @@ int32_t Position::pieceSquareFromBoards() const {
         if (p != NO_MAN) sum += eval::sumOver(this->*BOARD_OF[p], eval::PIECE_SQUARE[p]);
     return sum;
 }
+
+// The board queries of move input: 255 when nothing is found.
+int Position::findFromSquare(int start, int piece) const {
+    if (start < 1 || start > 64) return 255;
+    for (int s = start; s <= 64; ++s)
+        if (pieceAt(s) == piece) return s;
+    return 255;
+}
+
+int Position::findOnRank(char rank, int piece) const {
+    if (rank < '1' || rank > '8') return 255;
+    for (int file = 1; file <= 8; ++file)
+        if (const int s = makeSquare(file, rank - '0'); pieceAt(s) == piece) return s;
+    return 255;
+}
+
+int Position::findOnFile(char file, int piece) const {
+    if (file < 'a' || file > 'h') return 255;
+    for (int rank = 1; rank <= 8; ++rank)
+        if (const int s = makeSquare(file - 'a' + 1, rank); pieceAt(s) == piece) return s;
+    return 255;
+}

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int NOT_FOUND = 255;
-
 // Character i of the text, or NUL beyond its end.
 char at(const std::string& text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
@@ -154,25 +152,4 @@ std::unique_ptr<Move> findTypedMove(Position& position, const std::string& word)
     // move must fit the text, so an ambiguous or impossible text is refused
     // rather than answered with some other move.
     return findRecordedMove(position, text);
-}
-
-int Position::findFromSquare(int start, int piece) const {
-    if (start < 1 || start > 64) return NOT_FOUND;
-    for (int s = start; s <= 64; ++s)
-        if (pieceAt(s) == piece) return s;
-    return NOT_FOUND;
-}
-
-int Position::findOnRank(char rank, int piece) const {
-    if (!isRankChar(rank)) return NOT_FOUND;
-    for (char file = 'a'; file <= 'h'; ++file)
-        if (const int s = squareFromText(file, rank); pieceAt(s) == piece) return s;
-    return NOT_FOUND;
-}
-
-int Position::findOnFile(char file, int piece) const {
-    if (!isFileChar(file)) return NOT_FOUND;
-    for (char rank = '1'; rank <= '8'; ++rank)
-        if (const int s = squareFromText(file, rank); pieceAt(s) == piece) return s;
-    return NOT_FOUND;
 }
