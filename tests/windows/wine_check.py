@@ -174,9 +174,12 @@ def xboard_session(program, work, crlf):
         for i, fen in enumerate(POSITIONS):
             name = os.path.join(work, f"position{i}." + ("epd" if i % 2 else "fen"))
             with open(name, "w") as f:
-                f.write(fen + (" bm a1a1;" if i % 2 else "") + "\n")
+                # An EPD record is the placement, side, castling and en-passant fields, then operations.
+                f.write((" ".join(fen.split()[:4]) + f' id "position {i}";' if i % 2 else fen) + "\n")
             e.send(f"force{eol.decode()}load {program.path(name)}{eol.decode()}sd 5{eol.decode()}go".encode() + eol)
-            e.read_until(is_move, f"a move from position {i}")
+            got = e.read_until(is_move, f"a move from position {i}")
+            if not any(l.startswith(b"Position loaded") for l in got):
+                raise Failure(f"{program.name} did not load {program.path(name)}: {got[:2]}")
         e.send(b"quit" + eol)
         e.end()
     finally:
