@@ -12,7 +12,23 @@
 #include "protocol/output.h"
 #include "search/hashtables.h"
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
+// Standard input and output carry the protocols' lines byte for byte. On
+// Windows the C library would otherwise turn every "\n" written into "\r\n"
+// and take a Ctrl-Z read for the end of the input; the input reader accepts
+// either line end.
+void useBinaryStreams() {
+#if defined(_WIN32)
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
 [[noreturn]] void printUsage() {
     std::cout << "Tolvane parameters:\n"
               << "  [-h n] - sets the size of the hashtable n=1..10\n"
@@ -72,6 +88,7 @@ bool tableMaskFor(const std::string& value, uint32_t& mask) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useBinaryStreams();
     uint32_t mask = 65535;
     bool easy = false;
     for (int i = 1; i < argc; ++i) {

@@ -156,8 +156,12 @@ bool BookBuilder::write(const std::vector<BookEntry>& book, const std::string& p
         error = std::strerror(errno);
         ok = false;
     }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
+    // std::filesystem::rename, unlike std::rename on Windows, replaces an
+    // existing book there too.
+    std::error_code renamed;
+    if (ok) std::filesystem::rename(temporary, path, renamed);
+    if (renamed) {
+        error = renamed.message();
         ok = false;
     }
     if (!ok) std::remove(temporary.c_str());

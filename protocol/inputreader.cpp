@@ -52,8 +52,11 @@ void InputReader::readAll(std::istream& source) {
         }
         if (got == 0 && source.eof()) break;
         // The line end was read and counted, unless the input ended first.
+        // A CRLF line end (Windows interfaces, files, terminals) passes on as
+        // a plain one.
         const bool ended = source.eof();
-        const std::size_t length = ended ? got : got - 1;
+        std::size_t length = ended ? got : got - 1;
+        if (length > 0 && chunk[length - 1] == '\r') --length;
         const bool quit = lineStart && isQuitLine(chunk, length);
         queue_.append(chunk, length);
         queue_.append("\n", 1);

@@ -6,7 +6,8 @@
 // the input has ended, even while a long console command (perft, divide,
 // bench, test) keeps the interpreter busy. Such a command asks ending() and
 // gives way; any other input waits in the stream and is served afterwards,
-// in order.
+// in order. Lines pass on as they came, except that a CRLF line end becomes
+// a plain LF.
 #pragma once
 
 #include <atomic>

@@ -1,4 +1,9 @@
-// Memory figures on Linux, from the kernel's own reports:
+// Memory figures from the operating system.
+//
+// On Windows, one call gives all five: GlobalMemoryStatusEx.
+//
+// Elsewhere, the Linux kernel's own reports (on a system without /proc the
+// physical figures stay 0):
 // - physical memory: MemTotal and MemAvailable of /proc/meminfo; the memory
 //   load is the share of MemTotal that is not available;
 // - the process's address space: its limit RLIMIT_AS (getrlimit) when one is
@@ -7,6 +12,31 @@
 //   total minus the process's current virtual size, VmSize of
 //   /proc/self/status.
 #include "tools/memstatus.h"
+
+#if defined(_WIN32)
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+MemoryStatus queryMemoryStatus() {
+    MemoryStatus status;
+    MEMORYSTATUSEX windowsStatus{};
+    windowsStatus.dwLength = sizeof windowsStatus;
+    if (!GlobalMemoryStatusEx(&windowsStatus)) return status;
+    status.loadPercent = windowsStatus.dwMemoryLoad;
+    status.totalPhysical = windowsStatus.ullTotalPhys;
+    status.freePhysical = windowsStatus.ullAvailPhys;
+    status.totalVirtual = windowsStatus.ullTotalVirtual;
+    status.freeVirtual = windowsStatus.ullAvailVirtual;
+    return status;
+}
+
+#else
 
 #include <sys/resource.h>
 
@@ -49,6 +79,8 @@ MemoryStatus queryMemoryStatus() {
     status.freeVirtual = used < status.totalVirtual ? status.totalVirtual - used : 0;
     return status;
 }
+
+#endif
 
 std::string memoryReport(const MemoryStatus& status) {
     return "Memory usage: " + std::to_string(status.loadPercent) + "%\n" +

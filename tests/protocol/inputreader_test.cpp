@@ -20,6 +20,9 @@ TEST(InputReaderTest, PassesTheTextOnUpToAndIncludingTheQuitLine) {
         std::string passed;
     };
     const std::string longLine(10000, 'x');
+    // The reader passes a long line on in pieces of 4095 characters: here the
+    // CR comes alone in the last piece.
+    const std::string wholePiece(4095, 'y');
     const std::string withNul = std::string("ping a") + '\0' + "b\n";
     const Case cases[] = {
         {"quit line", "perft 5\nping 1\n  quit  \nping 2\n", "perft 5\nping 1\n  quit  \n"},
@@ -27,6 +30,11 @@ TEST(InputReaderTest, PassesTheTextOnUpToAndIncludingTheQuitLine) {
         {"no line end at the end", "ping 4", "ping 4\n"},
         {"long line", longLine + "\nquit\n", longLine + "\nquit\n"},
         {"NUL byte", withNul, withNul},
+        {"CRLF line ends", "ping 1\r\nquit\r\nping 2\r\n", "ping 1\nquit\n"},
+        {"CR inside a line or before another CR", "ping a\rb\r\r\n", "ping a\rb\r\n"},
+        {"CRLF after a long line", longLine + "\r\nping 5\r\n", longLine + "\nping 5\n"},
+        {"CRLF after a whole piece", wholePiece + "\r\nping 7\n", wholePiece + "\nping 7\n"},
+        {"CR at the end of the input", "ping 6\r", "ping 6\n"},
         {"nothing", "", ""},
     };
     for (const Case& c : cases) {
