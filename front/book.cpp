@@ -88,7 +88,9 @@ void BookBuilder::addGames(std::istream& in) {
                           << "; the rest of the game is left out\n";
                 break;
             }
-            Tally& t = tallies[{polyglotKey(*pos), encodeBookMove(*m, *pos)}];
+            const auto [slot, added] = tallies.try_emplace({polyglotKey(*pos), encodeBookMove(*m, *pos)});
+            Tally& t = slot->second;
+            if (added) t.firstSeen = tallies.size() - 1;
             t.points += pos->sideToMove == WHITE ? whitePoints : 2 - whitePoints;
             if (t.lastGame != games) {
                 t.lastGame = games;
@@ -104,11 +106,12 @@ void BookBuilder::addGames(std::istream& in) {
 std::vector<BookEntry> BookBuilder::entries() const {
     const int minGames = usedGames >= GAMES_FOR_SINGLES_RULE ? 2 : 1;
     std::vector<BookEntry> book;
-    std::vector<uint64_t> points;
+    std::vector<uint64_t> points, firstSeen;
     for (const auto& [key, tally] : tallies) {
         if (tally.points == 0 || tally.games < minGames) continue;
         book.push_back(BookEntry{key.first, key.second, 0, 0});
         points.push_back(tally.points);
+        firstSeen.push_back(tally.firstSeen);
     }
     // Weights: the points, scaled down for a position whose best move has
     // more than a 16-bit weight can hold; a move that scored keeps at least 1.
@@ -117,7 +120,7 @@ std::vector<BookEntry> BookBuilder::entries() const {
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (book[a].key != book[b].key) return book[a].key < book[b].key;
         if (points[a] != points[b]) return points[a] > points[b];
-        return book[a].move < book[b].move;
+        return firstSeen[a] < firstSeen[b];
     });
     std::vector<BookEntry> sorted;
     sorted.reserve(book.size());

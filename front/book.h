@@ -31,7 +31,9 @@ public:
 
     // The steps of build. addGames reads every game of the stream and reports
     // each game it cannot use in full; entries gives the book, sorted by key
-    // and, for one key, by weight from the highest; write puts it into the
+    // and, for one key, by weight from the highest, moves of equal weight in
+    // the order the file first plays them (as Polyglot orders them); write
+    // puts it into the
     // named file through a temporary one, so the file is whole or untouched.
     void addGames(std::istream& in);
     std::vector<BookEntry> entries() const;
@@ -45,6 +47,7 @@ private:
         uint64_t points = 0;  // 2 a win, 1 a draw, from the mover's side
         int games = 0;
         int lastGame = 0;
+        uint64_t firstSeen = 0;  // moves tallied before this one first came up
     };
     struct PairHash {
         std::size_t operator()(const std::pair<uint64_t, uint16_t>& k) const {
