@@ -47,6 +47,7 @@ void useBinaryStreams() {
     std::cout.rdbuf(shown);
 
     theBookBuilder = new BookBuilder;
+    theBookBuilder->say = [](const std::string& line) { std::cout << line << std::endl; };
     switch (theBookBuilder->build(fileName)) {
         case BookBuilder::Outcome::Written:
             std::cout << "Openingbook written to " << BOOK_FILE_NAME << std::endl;
@@ -67,6 +68,7 @@ void useBinaryStreams() {
 // on it in one line, unless there is no such file.
 void loadOpeningBook() {
     auto book = std::make_unique<OpeningBook>();
+    book->report = [](const std::string& line) { sendLine(line); };
     std::string problem;
     if (book->load(BOOK_FILE_NAME, problem)) {
         sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + ": " + std::to_string(book->size()) + " entries");

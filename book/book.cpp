@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -52,18 +51,18 @@ void BookBuilder::addGames(std::istream& in) {
     while (reader.next(game)) {
         ++games;
         const std::string name = "Game " + std::to_string(game.number) + " (line " + std::to_string(game.line) + ")";
-        for (const std::string& problem : game.problems) std::cout << name << ": " << problem << "\n";
+        for (const std::string& problem : game.problems) tell(name + ": " + problem);
 
         if (const std::string variant = game.tag("Variant");
             !variant.empty() && variant != "Standard" && variant != "standard" && variant != "chess") {
-            std::cout << name << ": variant \"" << printable(variant) << "\" is left out\n";
+            tell(name + ": variant \"" + printable(variant) + "\" is left out");
             continue;
         }
         int startMove = 1;
         if (const std::string fen = game.tag("FEN"); !fen.empty()) {
             std::string why;
             if (!setUpGameFen(*pos, fen, why)) {
-                std::cout << name << ": its FEN tag cannot be used (" << why << "); the game is left out\n";
+                tell(name + ": its FEN tag cannot be used (" + why + "); the game is left out");
                 continue;
             }
             std::istringstream in(fen);
@@ -82,13 +81,15 @@ void BookBuilder::addGames(std::istream& in) {
         for (const std::string& text : game.moves) {
             std::unique_ptr<Move> m = findRecordedMove(*pos, text);
             if (!m) {
-                std::cout << name << ": illegal move " << moveNumber(startMove, blackStarted, used) << " "
-                          << printable(text) << " on line "
-                          << (static_cast<std::size_t>(used) < game.moveLines.size() ? game.moveLines[used] : game.line)
-                          << "; the rest of the game is left out\n";
+                const int line =
+                    static_cast<std::size_t>(used) < game.moveLines.size() ? game.moveLines[used] : game.line;
+                tell(name + ": illegal move " + moveNumber(startMove, blackStarted, used) + " " + printable(text) +
+                     " on line " + std::to_string(line) + "; the rest of the game is left out");
                 break;
             }
-            Tally& t = tallies[{polyglotKey(*pos), encodeBookMove(*m, *pos)}];
+            const auto [slot, added] = tallies.try_emplace({polyglotKey(*pos), encodeBookMove(*m, *pos)});
+            Tally& t = slot->second;
+            if (added) t.firstSeen = tallies.size() - 1;
             t.points += pos->sideToMove == WHITE ? whitePoints : 2 - whitePoints;
             if (t.lastGame != games) {
                 t.lastGame = games;
@@ -104,11 +105,12 @@ void BookBuilder::addGames(std::istream& in) {
 std::vector<BookEntry> BookBuilder::entries() const {
     const int minGames = usedGames >= GAMES_FOR_SINGLES_RULE ? 2 : 1;
     std::vector<BookEntry> book;
-    std::vector<uint64_t> points;
+    std::vector<uint64_t> points, firstSeen;
     for (const auto& [key, tally] : tallies) {
         if (tally.points == 0 || tally.games < minGames) continue;
         book.push_back(BookEntry{key.first, key.second, 0, 0});
         points.push_back(tally.points);
+        firstSeen.push_back(tally.firstSeen);
     }
     // Weights: the points, scaled down for a position whose best move has
     // more than a 16-bit weight can hold; a move that scored keeps at least 1.
@@ -117,7 +119,7 @@ std::vector<BookEntry> BookBuilder::entries() const {
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         if (book[a].key != book[b].key) return book[a].key < book[b].key;
         if (points[a] != points[b]) return points[a] > points[b];
-        return book[a].move < book[b].move;
+        return firstSeen[a] < firstSeen[b];
     });
     std::vector<BookEntry> sorted;
     sorted.reserve(book.size());
@@ -169,32 +171,33 @@ bool BookBuilder::write(const std::vector<BookEntry>& book, const std::string& p
 }
 
 BookBuilder::Outcome BookBuilder::build(const std::string& fileName) {
-    std::cout << "Creating Tolvane openingbook" << std::endl;
+    tell("Creating Tolvane openingbook");
     // Only a regular file has an end to read to: a directory, a device or a
     // pipe is refused before it is read.
     std::error_code ec;
     if (std::filesystem::exists(fileName, ec) && !std::filesystem::is_regular_file(fileName, ec)) {
-        std::cout << "\"" << fileName << "\" is not a regular file" << std::endl;
+        tell("\"" + fileName + "\" is not a regular file");
         return Outcome::CannotOpen;
     }
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return Outcome::CannotOpen;
-    std::cout << "Parsing openings..." << std::endl;
+    tell("Parsing openings...");
     addGames(in);
     if (in.bad()) return Outcome::CannotOpen;
     if (usedGames == 0) {
-        std::cout << "No readable game in \"" << fileName << "\"" << std::endl;
+        tell("No readable game in \"" + fileName + "\"");
         return Outcome::NoGame;
     }
     const std::vector<BookEntry> book = entries();
-    std::cout << usedGames << " of " << games << " games read, " << book.size() << " entries" << std::endl;
+    tell(std::to_string(usedGames) + " of " + std::to_string(games) + " games read, " + std::to_string(book.size()) +
+         " entries");
     if (book.empty()) {
-        std::cout << "No move scored, so the book would be empty" << std::endl;
+        tell("No move scored, so the book would be empty");
         return Outcome::NoEntries;
     }
     std::string error;
     if (!write(book, BOOK_FILE_NAME, error)) {
-        std::cout << "Cannot write " << BOOK_FILE_NAME << ": " << error << std::endl;
+        tell(std::string("Cannot write ") + BOOK_FILE_NAME + ": " + error);
         return Outcome::CannotWrite;
     }
     return Outcome::Written;

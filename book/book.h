@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <string>
 #include <unordered_map>
@@ -31,20 +32,29 @@ public:
 
     // The steps of build. addGames reads every game of the stream and reports
     // each game it cannot use in full; entries gives the book, sorted by key
-    // and, for one key, by weight from the highest; write puts it into the
+    // and, for one key, by weight from the highest, moves of equal weight in
+    // the order the file first plays them (as Polyglot orders them); write
+    // puts it into the
     // named file through a temporary one, so the file is whole or untouched.
     void addGames(std::istream& in);
     std::vector<BookEntry> entries() const;
     bool write(const std::vector<BookEntry>& book, const std::string& path, std::string& error) const;
 
+    // Where the builder's report goes, a line at a time (nowhere when unset).
+    std::function<void(const std::string&)> say;
+
     int gamesRead() const { return games; }
     int gamesUsed() const { return usedGames; }
 
 private:
+    void tell(const std::string& line) const {
+        if (say) say(line);
+    }
     struct Tally {
         uint64_t points = 0;  // 2 a win, 1 a draw, from the mover's side
         int games = 0;
         int lastGame = 0;
+        uint64_t firstSeen = 0;  // moves tallied before this one first came up
     };
     struct PairHash {
         std::size_t operator()(const std::pair<uint64_t, uint16_t>& k) const {

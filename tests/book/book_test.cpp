@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,21 +43,16 @@ std::unique_ptr<Position> positionFrom(const std::string& fen) {
     return pos;
 }
 
-// Runs f with standard output captured and returns the output.
-template <class F>
-std::string captured(F f) {
-    ::testing::internal::CaptureStdout();
-    f();
-    return ::testing::internal::GetCapturedStdout();
-}
-
 // The builder's entries for the PGN text, with its report.
 std::vector<BookEntry> buildFrom(const std::string& pgn, std::string* report = nullptr, BookBuilder* b = nullptr) {
     ensureEngineObjects();  // making moves keeps the engine's keys
     BookBuilder local;
     BookBuilder& builder = b ? *b : local;
     std::istringstream in(pgn);
-    const std::string out = captured([&] { builder.addGames(in); });
+    std::string out;
+    builder.say = [&](const std::string& line) { out += line + "\n"; };
+    builder.addGames(in);
+    builder.say = nullptr;
     if (report) *report = out;
     return builder.entries();
 }
@@ -442,7 +438,7 @@ TEST(BookBuilding, BadGamesAreReportedAndTheRestGoesOn) {
     EXPECT_EQ(builder.gamesRead(), 7);
     EXPECT_EQ(builder.gamesUsed(), 4);
     // The moves before the illegal one count; the FEN without its last counter is read.
-    EXPECT_EQ(movesAt(book, keyAfter({})), (std::vector<std::string>{"d2d4:2", "e2e4:2"}));
+    EXPECT_EQ(movesAt(book, keyAfter({})), (std::vector<std::string>{"e2e4:2", "d2d4:2"}));
     EXPECT_EQ(movesAt(book, keyAfter({"e4", "e5"})), std::vector<std::string>{"g1f3:2"});
     EXPECT_TRUE(movesAt(book, keyAfter({"c4"})).empty());  // Black won, but played nothing
 }
@@ -456,6 +452,22 @@ TEST(BookBuilding, MovesOfOneGameLeftOutWhenManyGames) {
     EXPECT_EQ(movesAt(buildFrom(pgn), keyAfter({})), std::vector<std::string>{"e2e4:198"});
     EXPECT_EQ(movesAt(buildFrom(pgn.substr(13) + "1. d4 1-0\n"), keyAfter({})),
               (std::vector<std::string>{"e2e4:196", "d2d4:2"}));
+}
+
+// Moves of equal weight keep the order in which the file first plays them,
+// whatever their codes, as Polyglot's make-book orders them.
+TEST(BookBuilding, EqualWeightsInTheOrderFirstPlayed) {
+    const std::string pgn =
+        "[Result \"1/2-1/2\"]\n1. Nf3 1/2-1/2\n"
+        "[Result \"0-1\"]\n1. e4 e6 0-1\n"
+        "[Result \"1/2-1/2\"]\n1. Nf3 1/2-1/2\n"
+        "[Result \"1-0\"]\n1. d4 1-0\n"
+        "[Result \"0-1\"]\n1. e4 e5 0-1\n"
+        "[Result \"1-0\"]\n1. e4 c5 1-0\n";
+    const auto book = buildFrom(pgn);
+    // Nf3, e4 and d4 have 2 points each; e6 and e5 too, and c5 none.
+    EXPECT_EQ(movesAt(book, keyAfter({})), (std::vector<std::string>{"g1f3:2", "e2e4:2", "d2d4:2"}));
+    EXPECT_EQ(movesAt(book, keyAfter({"e4"})), (std::vector<std::string>{"e7e6:2", "e7e5:2"}));
 }
 
 TEST(BookBuilding, LargeWeightsAreScaledPerPosition) {
@@ -509,18 +521,116 @@ TEST(BookReading, MalformedBooksAreNoBooks) {
     std::string problem;
     EXPECT_TRUE(book.loadBytes(good, problem));
     EXPECT_EQ(book.size(), good.size() / 16);
+    EXPECT_FALSE(book.isEmpty());
 
     EXPECT_FALSE(book.loadBytes(good.substr(0, good.size() - 5), problem));  // truncated last entry
     EXPECT_EQ(problem, "its size (" + std::to_string(good.size() - 5) + " bytes) is not a multiple of 16");
     EXPECT_TRUE(book.isEmpty());
 
-    const std::string swapped = good.substr(good.size() - 16) + good.substr(16, good.size() - 32) + good.substr(0, 16);
-    EXPECT_FALSE(book.loadBytes(swapped, problem));
-    EXPECT_EQ(problem, "its keys are not in ascending order (entry 2)");
-    EXPECT_TRUE(book.isEmpty());
-
     EXPECT_FALSE(book.loadBytes("", problem));
     EXPECT_EQ(problem, "");
+    EXPECT_TRUE(book.isEmpty());
+}
+
+// Keys out of order where a probe looks put the book out of use, once and
+// with one line; disorder the probe never meets costs nothing.
+TEST(BookReading, KeysOutOfOrderAtTheProbePutTheBookOutOfUse) {
+    auto pos = positionFrom(START_FEN);
+    const uint64_t start = polyglotKey(*pos);
+    auto moveCode = [&](const char* text) { return encodeBookMove(*findRecordedMove(*pos, text), *pos); };
+    const BookEntry e4{start, moveCode("e4"), 3, 0}, d4{start, moveCode("d4"), 1, 0};
+    struct Case {
+        std::vector<BookEntry> entries;
+        const char* report;  // nullptr when the book stays in use
+        std::size_t moves;
+    };
+    const Case cases[] = {
+        {{e4, d4, {1, 0, 1, 0}}, "its keys are not in ascending order (entry 3)", 0},  // a smaller key after the run
+        // a key on the search's path beyond the one read after it
+        {{{1, 0, 1, 0}, {start + 5, 0, 1, 0}, e4, d4}, "its keys are not in ascending order (entry 2)", 0},
+        // disorder off the search's path is not seen
+        {{{start + 5, 0, 1, 0}, {1, 0, 1, 0}, {2, 0, 1, 0}, {start + 7, 0, 1, 0}, {start + 9, 0, 1, 0}}, nullptr, 0},
+        {{{1, 0, 1, 0}, e4, d4, {start + 9, 0, 1, 0}, {2, 0, 1, 0}}, nullptr, 2},
+    };
+    for (const Case& c : cases) {
+        OpeningBook book;
+        std::string said;
+        book.report = [&](const std::string& line) { said += line + "\n"; };
+        // What the book says while f runs.
+        const auto captured = [&](auto f) {
+            said.clear();
+            f();
+            return said;
+        };
+        std::string problem;
+        ASSERT_TRUE(book.loadBytes(bookBytes(c.entries), problem, "Tolvane.obk"));
+        std::size_t moves = 99;
+        const std::string out = captured([&] { moves = book.movesFor(*pos).size(); });
+        EXPECT_EQ(moves, c.moves);
+        if (c.report) {
+            EXPECT_EQ(out, std::string("Openingbook Tolvane.obk not used: ") + c.report + "\n");
+            EXPECT_TRUE(book.isEmpty());
+            // Once out of use, the book is not probed again and says nothing more.
+            EXPECT_EQ(captured([&] { EXPECT_TRUE(book.movesFor(*pos).empty()); }), "");
+            Move m;
+            EXPECT_FALSE(book.choose(*pos, m));
+        } else {
+            EXPECT_EQ(out, "");
+            EXPECT_FALSE(book.isEmpty());
+        }
+    }
+}
+
+// The binary search finds every position's entries, wherever they stand in a
+// large book: first, last, or among many other keys.
+TEST(BookReading, ProbesFindEveryPositionInALargeBook) {
+    auto pos = positionFrom(START_FEN);
+    struct Known {
+        uint64_t key;
+        std::vector<uint16_t> moves;
+    };
+    std::vector<Known> known;
+    std::vector<std::vector<std::string>> lines;
+    for (const std::string& first : legalTexts(*pos)) {
+        auto after = positionFrom(START_FEN);
+        EXPECT_TRUE(playMoves(*after, {first}));
+        for (const std::string& reply : legalTexts(*after)) lines.push_back({first, reply});
+    }
+    for (const auto& line : lines) {
+        auto p = positionFrom(START_FEN);
+        EXPECT_TRUE(playMoves(*p, line));
+        Known k{polyglotKey(*p), {}};
+        for (const std::string& text : legalTexts(*p))
+            k.moves.push_back(encodeBookMove(*findRecordedMove(*p, text), *p));
+        k.moves.resize(std::min<std::size_t>(k.moves.size(), 1 + known.size() % 5));
+        known.push_back(k);
+    }
+    std::mt19937_64 random(7);
+    for (const bool filler : {false, true}) {
+        std::vector<BookEntry> entries;
+        for (const Known& k : known)
+            for (std::size_t i = 0; i < k.moves.size(); ++i)
+                entries.push_back({k.key, k.moves[i], static_cast<uint16_t>(100 - i), 0});
+        if (filler)
+            for (int i = 0; i < 50000; ++i) entries.push_back({random(), 1, 1, 0});
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const BookEntry& a, const BookEntry& b) { return a.key < b.key; });
+        OpeningBook book;
+        std::string problem;
+        ASSERT_TRUE(book.loadBytes(bookBytes(entries), problem));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            auto p = positionFrom(START_FEN);
+            EXPECT_TRUE(playMoves(*p, lines[i]));
+            const auto choices = book.movesFor(*p);
+            ASSERT_EQ(choices.size(), known[i].moves.size()) << lines[i][0] << " " << lines[i][1];
+            for (std::size_t j = 0; j < choices.size(); ++j) {
+                EXPECT_EQ(encodeBookMove(choices[j].move, *p), known[i].moves[j]);
+                EXPECT_EQ(choices[j].weight, 100 - j);
+            }
+        }
+        EXPECT_TRUE(book.movesFor(*pos).empty());  // the start position is not in it
+        EXPECT_FALSE(book.isEmpty());
+    }
 }
 
 TEST(BookReading, MovesOfAPositionAreItsLegalBookMoves) {

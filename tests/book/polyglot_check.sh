@@ -3,8 +3,10 @@
 # independent implementation of the Polyglot book format:
 #  1. polyglot and Tolvane build books from the same games (tests/book/games.pgn:
 #     castling both ways, en passant, a promotion that captures, variations,
-#     comments, all three results): the books must be the same bytes, so the
-#     same keys, moves and weights in the same order;
+#     comments, all three results; tests/book/ties.pgn: moves of equal weight
+#     in one position, several against the order of their codes, and
+#     transpositions): the books must be the same bytes, so the same keys,
+#     moves and weights in the same order;
 #  2. polyglot info-book and dump-book read Tolvane's book as they read their own;
 #  3. Tolvane, started beside polyglot's book, lists and plays its moves.
 # Usage: tests/book/polyglot_check.sh path/to/tolvane
@@ -12,6 +14,7 @@ set -euo pipefail
 
 engine=$(realpath "$1")
 games=$(cd "$(dirname "$0")" && pwd)/games.pgn
+ties=$(cd "$(dirname "$0")" && pwd)/ties.pgn
 polyglot=$(command -v polyglot || echo /usr/games/polyglot)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -19,12 +22,14 @@ cd "$work"
 fail() { echo "polyglot check FAILED: $*" >&2; exit 1; }
 
 # 1. The same book from the same games (the first 30 plies, every scoring move).
-"$polyglot" make-book -pgn "$games" -bin polyglot.bin -min-game 1 -max-ply 30 >/dev/null
-out=$("$engine" -createbook "$games")
-grep -qx "Openingbook written to Tolvane.obk" <<<"$out" || fail "-createbook said: $out"
-[ -s Tolvane.obk ] || fail "no Tolvane.obk"
-cmp polyglot.bin Tolvane.obk || fail "Tolvane's book differs from polyglot's"
-echo "same book: $(($(stat -c %s Tolvane.obk) / 16)) entries"
+for pgn in "$ties" "$games"; do
+  "$polyglot" make-book -pgn "$pgn" -bin polyglot.bin -min-game 1 -max-ply 30 >/dev/null
+  out=$("$engine" -createbook "$pgn")
+  grep -qx "Openingbook written to Tolvane.obk" <<<"$out" || fail "-createbook said: $out"
+  [ -s Tolvane.obk ] || fail "no Tolvane.obk"
+  cmp polyglot.bin Tolvane.obk || fail "Tolvane's book of $(basename "$pgn") differs from polyglot's"
+  echo "same book of $(basename "$pgn"): $(($(stat -c %s Tolvane.obk) / 16)) entries"
+done
 
 # 2. polyglot reads Tolvane's book as its own.
 "$polyglot" info-book -bin Tolvane.obk >info.tolvane

@@ -145,17 +145,36 @@ TEST_F(BookProtocol, WithoutABookNothingChanges) {
     EXPECT_EQ(engine.sync(), std::vector<std::string>{"No book moves"});
 }
 
+// A Polyglot entry as its 16 big-endian bytes.
+std::string entry(uint64_t key, uint16_t move, uint16_t weight) {
+    std::string bytes(16, '\0');
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(key >> (56 - 8 * i));
+    bytes[8] = static_cast<char>(move >> 8);
+    bytes[9] = static_cast<char>(move);
+    bytes[10] = static_cast<char>(weight >> 8);
+    bytes[11] = static_cast<char>(weight);
+    return bytes;
+}
+
+constexpr uint64_t START_KEY = 0x463B96181691FC9CULL;
+constexpr uint16_t E2E4 = 0x031c, D2D4 = 0x02db;
+
 TEST_F(BookProtocol, MalformedBooksAreNotUsed) {
     struct Case {
         std::string bytes;
-        const char* line;  // the start-up line, or nullptr for none
+        const char* start;  // the start-up line, or nullptr for none
+        std::vector<std::string> book;
     };
-    std::string sorted(32, '\0');
-    sorted[7] = 1;  // second key 0 after the first key 1
     const std::vector<Case> cases = {
-        {std::string(17, '\0'), "Openingbook Tolvane.obk not used: its size (17 bytes) is not a multiple of 16"},
-        {sorted, "Openingbook Tolvane.obk not used: its keys are not in ascending order (entry 2)"},
-        {"", nullptr},
+        {std::string(17, '\0'),
+         "Openingbook Tolvane.obk not used: its size (17 bytes) is not a multiple of 16",
+         {"No book moves"}},
+        // The start position's moves, then a smaller key: found when the
+        // start position is probed, and the book is put out of use.
+        {entry(START_KEY, E2E4, 3) + entry(START_KEY, D2D4, 1) + entry(1, E2E4, 1),
+         "Openingbook Tolvane.obk: 3 entries",
+         {"Openingbook Tolvane.obk not used: its keys are not in ascending order (entry 3)", "No book moves"}},
+        {"", nullptr, {"No book moves"}},
     };
     for (const Case& c : cases) {
         writeFile("Tolvane.obk", c.bytes);
@@ -165,17 +184,52 @@ TEST_F(BookProtocol, MalformedBooksAreNotUsed) {
         for (const std::string& line : start)
             if (line.starts_with("Openingbook")) {
                 ++bookLines;
-                EXPECT_EQ(line, c.line ? c.line : "");
+                EXPECT_EQ(line, c.start ? c.start : "");
             }
-        EXPECT_EQ(bookLines, c.line ? 1 : 0);
+        EXPECT_EQ(bookLines, c.start ? 1 : 0);
         engine.send("book");
-        EXPECT_EQ(engine.sync(), std::vector<std::string>{"No book moves"});
+        EXPECT_EQ(engine.sync(), c.book);
         // The engine thinks for its move as without a book.
         engine.send("sd 1");
         engine.send("go");
         const auto lines = engine.readUntilMatch([](const std::string& l) { return l.starts_with("move "); });
         ASSERT_TRUE(lines);
         EXPECT_EQ(lines->size(), 2u);
+    }
+}
+
+// The book is probed on disk: a book of a billion bytes costs no time or
+// memory at start-up, and a size that is no multiple of 16 is refused at once.
+TEST_F(BookProtocol, LargeBooksCostNothingAtStartUp) {
+    const uint64_t size = uint64_t{1} << 30;
+    for (const uint64_t bytes : {size, size + 5}) {
+        // Zeros but for the last entry, the start position's: the file is
+        // sparse, and the book is in order.
+        writeFile("Tolvane.obk", "");
+        fs::resize_file(dir / "Tolvane.obk", size - 16);
+        std::ofstream(dir / "Tolvane.obk", std::ios::binary | std::ios::app) << entry(START_KEY, D2D4, 7);
+        fs::resize_file(dir / "Tolvane.obk", bytes);
+        ASSERT_EQ(fs::file_size(dir / "Tolvane.obk"), bytes);
+
+        const auto began = std::chrono::steady_clock::now();
+        EngineProcess engine("/bin/sh", shellArgs({}));
+        const auto start = startUp(engine);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(2));
+        const std::string expected =
+            bytes % 16 ? "Openingbook Tolvane.obk not used: its size (1073741829 bytes) is not a multiple of 16"
+                       : "Openingbook Tolvane.obk: 67108864 entries";
+        EXPECT_NE(std::find(start.begin(), start.end(), expected), start.end());
+        engine.send("book");
+        EXPECT_EQ(engine.sync(), bytes % 16 ? std::vector<std::string>{"No book moves"}
+                                            : std::vector<std::string>{"d2d4       7 100.0%"});
+        // The engine's peak memory stays far below the book's size.
+        std::ifstream status("/proc/" + std::to_string(engine.pid()) + "/status");
+        std::string line;
+        long peakKb = -1;
+        while (std::getline(status, line))
+            if (line.starts_with("VmHWM:")) peakKb = std::stol(line.substr(6));
+        EXPECT_GT(peakKb, 0);
+        EXPECT_LT(peakKb, 200 * 1024) << "kB";
     }
 }
 

@@ -15,14 +15,12 @@ int main() {
     pos.setInitialPosition();
     pos.computeHashKeys();
     pos.recomputeDerivedState();
-    const SearchResult result =
-        theSearchState->think(pos, GameKeys(), SearchLimits::fixedDepthSearch(6, pos.sideToMove),
-                              [](const IterationReport& r) {
-                                  std::printf("depth %d value %d nodes %u line", r.depth, static_cast<int>(r.value),
-                                              r.nodes);
-                                  for (const Move& m : r.line) std::printf(" %s", m.toText().c_str());
-                                  std::printf("\n");
-                              });
+    const SearchResult result = theSearchState->think(
+        pos, GameKeys(), SearchLimits::fixedDepthSearch(6, pos.sideToMove), [](const IterationReport& r) {
+            std::printf("depth %d value %d nodes %u line", r.depth, static_cast<int>(r.value), r.nodes);
+            for (const Move& m : r.line) std::printf(" %s", m.toText().c_str());
+            std::printf("\n");
+        });
     std::printf("move %s score %d nodes %u\n", result.move.toText().c_str(), result.score, result.nodes);
     // The bench's first position: the same search, the same nodes.
     if (result.nodes != 52486 || result.move.toText() != "e2e4" || !result.completed) return 1;

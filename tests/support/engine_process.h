@@ -182,6 +182,9 @@ public:
         }
     }
 
+    // The process id of the engine.
+    pid_t pid() const { return pid_; }
+
     // The status the engine is to end with, when it is not 0.
     void expectExitStatus(int status) { expectedStatus_ = status; }
 
