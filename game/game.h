@@ -4,6 +4,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +77,9 @@ public:
     // A move typed by the user or sent by the interface, played when it is
     // legal ("Illegal move: ..." otherwise).
     void enterUserMove(const std::string& text);
+    // Answers "Illegal move: ..." and returns true when text names no legal
+    // move of the game position; safe while a search runs.
+    bool refuseIllegalMove(const std::string& text);
     // "load": the first record of a FEN or EPD file becomes the game position.
     void loadPosition(const char* fileName, Position& game);
     // Announces a result by rule (mate, stalemate, the draws the engine
@@ -86,6 +91,21 @@ public:
     void interruptSearch();
     // Hands the game to the play loop when the engine is to think.
     void resumeAfterCommand();
+    // Raises (1) or clears (0) the request to think, and wakes whoever waits
+    // for the hand-over.
+    void setThinkRequest(uint8_t value);
+    // Wakes whoever waits for the hand-over after another change of the
+    // play loop's state (pondering starts).
+    void notifyHandOver();
+    // Waits until the play loop is idle.
+    void waitUntilIdle();
+    // Waits until done() holds. done is tested under the hand-over lock
+    // whenever the play loop changes state, and at least every 10 ms.
+    template <typename Done>
+    void waitForHandOver(Done done) {
+        std::unique_lock<std::mutex> lock(handOverMutex);
+        while (!done()) handedOver.wait_for(lock, std::chrono::milliseconds(10));
+    }
 
     // --- the play loop (main thread) ---
     void playLoop();
@@ -131,6 +151,8 @@ public:
     SearchResult lastResult;
 
 private:
+    std::mutex handOverMutex;
+    std::condition_variable handedOver;
     mutable std::mutex limitsMutex;
     SearchLimits requested;
     SilentEvents silent;

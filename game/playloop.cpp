@@ -16,10 +16,6 @@
 #include "game/game.h"
 #include "search/searchstate.h"
 
-namespace {
-void sleepTick() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
-}  // namespace
-
 // The first legal move stands in when the search found none (every root
 // move failed low at depth 1, or the root was a draw by the fifty-move rule
 // before any move was searched).
@@ -38,13 +34,15 @@ void Game::playLoop() {
     auto snapshot = std::make_unique<Position>();
     const auto endRequest = [&] {
         ss.pondering.store(0);
-        thinkRequest.store(0, std::memory_order_release);
+        setThinkRequest(0);
     };
 
     while (running.load()) {
-        // Step 1 and 2. Wait for a request; quit ends the loop.
+        // Step 1 and 2. Wait for a request; quit ends the loop (the input
+        // thread drops running as its last touch of the game, unannounced).
         if (!thinkRequest.load(std::memory_order_acquire) || ss.quit.load()) {
-            sleepTick();
+            waitForHandOver(
+                [&] { return (thinkRequest.load(std::memory_order_acquire) && !ss.quit.load()) || !running.load(); });
             continue;
         }
 
@@ -132,7 +130,10 @@ void Game::playLoop() {
                 idle = true;
             }
         }
-        if (idle) endRequest();
+        if (idle)
+            endRequest();
+        else
+            notifyHandOver();
     }
 }
 

@@ -391,8 +391,10 @@ constexpr Command commands[] = {
     {"book", bookMoves},
 };
 
-// Any other word is a move.
+// Any other word is a move. A word that names no legal move leaves a
+// running search alone; a legal one stops it and is played.
 void userMove(Game& g, const std::string& word) {
+    if (g.refuseIllegalMove(word)) return;
     g.interruptSearch();
     g.enterUserMove(word);
     g.resumeAfterCommand();

@@ -231,7 +231,7 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
     ss.analyze = 0;
     ss.pondering = request.ponder ? 1 : 0;
     ss.interrupt = 0;
-    game.thinkRequest.store(1, std::memory_order_release);
+    game.setThinkRequest(1);
 }
 
 void newGame(Game& game, UciSession& session) {

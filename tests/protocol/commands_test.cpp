@@ -288,10 +288,10 @@ TEST_F(CommandsTest, EndOfInputEndsTheInterpreter) {
 TEST_F(CommandsTest, UnplayablePositionIsNeverSearched) {
     const std::string out = run("force\nedit\n#\nKe1\n.\ngo\ne2e4\nlegal\nescapes\nperft 2\n");
     const std::string why = "Illegal position: Black must have exactly one king\n";
-    EXPECT_EQ(out, "tellusererror " + why +                          // go
-                       "Illegal move: e2e4\ntellusererror " + why +  // the move, then the engine's turn
-                       why + why +                                   // legal, escapes
-                       why + "tellusererror " + why);                // perft, then the engine's turn
+    EXPECT_EQ(out, "tellusererror " + why +            // go
+                       "Illegal move: e2e4\n" +        // the move, which changes nothing
+                       why + why +                     // legal, escapes
+                       why + "tellusererror " + why);  // perft, then the engine's turn
     EXPECT_EQ(thinkRequests, 0);
 }
 
