@@ -112,9 +112,11 @@ public:
     void playEngineMove(const SearchResult& result, const SearchLimits& limits, Position& game);
     // Announces the engine's move and plays it as a game move.
     void recordEngineMove(Move m, Position& game);
-    // True when the engine is to play its own move in a game now and may
-    // take it from the book.
-    bool bookMayPlay(const Position& pos) const;
+    // True when the engine is to play its own move now, under these limits,
+    // and may take it from the book: a game with a clock or a fixed time per
+    // move, with no node limit, neither thinking until told nor pondering,
+    // analysing or testing.
+    bool bookMayPlay(const Position& pos, const SearchLimits& limits) const;
 
     // True once "quit" or the end of the input has been read ahead while a
     // long console command runs; that command then gives way.
@@ -144,6 +146,8 @@ public:
     uint8_t forceMode = 0;   // the engine does not start thinking by itself
     uint8_t randomFlag = 0;  // toggled by "random"; nothing reads it
     uint8_t beepFlag = 1;    // toggled by "beep"; nothing reads it
+    // The engine may play from its book (UCI's OwnBook).
+    std::atomic<uint8_t> ownBook{1};
     // An EPD suite is running; set before its searches are handed over.
     std::atomic<uint8_t> epdTestRunning{0};
     // The result of the latest request to think (empty when it searched

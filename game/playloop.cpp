@@ -81,7 +81,9 @@ void Game::playLoop() {
         // ends it just as an iteration completes.
         const bool analysing = ss.analyze.load() != 0;
         SearchResult result;
-        const bool fromBook = !noMove && bookMayPlay(*snapshot) && theOpeningBook->choose(*snapshot, result.move);
+        const bool fromBook =
+            !noMove && bookMayPlay(*snapshot, limits) && theOpeningBook->choose(*snapshot, result.move);
+        if (fromBook) events->bookMove(result.move);
         if (!noMove && !fromBook) {
             result = ss.think(*snapshot, keys, limits, [this](const IterationReport& r) { events->iteration(r); });
             events->searchEnded(result, limits, *snapshot);
@@ -164,10 +166,9 @@ void Game::recordEngineMove(Move m, Position& game) {
     theSearchState->depth = 0;
 }
 
-bool Game::bookMayPlay(const Position& pos) const {
+bool Game::bookMayPlay(const Position& pos, const SearchLimits& l) const {
     const SearchState& ss = *theSearchState;
-    const SearchLimits l = limits();
-    return theOpeningBook != nullptr && events->playsMoves() && l.timeMode != TimeMode::FixedDepth &&
-           !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
+    return theOpeningBook != nullptr && ownBook.load() && l.timeMode != TimeMode::FixedDepth && !l.infinite &&
+           l.nodeLimit == 0 && !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
            pos.sideToMove == l.engineSide;
 }
