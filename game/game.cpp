@@ -77,6 +77,13 @@ void Game::waitUntilIdle() {
     waitForHandOver([this] { return !thinkRequest.load(std::memory_order_acquire); });
 }
 
+void Game::waitForOwnMove() {
+    const SearchState& s = *theSearchState;
+    waitForHandOver([&] {
+        return !thinkRequest.load(std::memory_order_acquire) || s.pondering.load() || s.analyze.load() || inputEnding();
+    });
+}
+
 void Game::interruptSearch() {
     SearchState& s = *theSearchState;
     searchWasRunning = thinkRequest.load(std::memory_order_acquire);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "board/position.h"
@@ -99,6 +100,10 @@ public:
     void notifyHandOver();
     // Waits until the play loop is idle.
     void waitUntilIdle();
+    // Waits while the engine thinks on its own move: until that move is
+    // played (or the search ends without one), and not at all while the
+    // engine ponders, analyses or is idle. The end of the input ends the wait.
+    void waitForOwnMove();
     // Waits until done() holds. done is tested under the hand-over lock
     // whenever the play loop changes state, and at least every 10 ms.
     template <typename Done>
@@ -117,6 +122,10 @@ public:
     // move, with no node limit, neither thinking until told nor pondering,
     // analysing or testing.
     bool bookMayPlay(const Position& pos, const SearchLimits& limits) const;
+    // The reply the engine expects to its last move, while the game is still
+    // in the position that move reached and the reply is legal there.
+    // Called with boardMutex held.
+    std::optional<Move> expectedReply();
 
     // True once "quit" or the end of the input has been read ahead while a
     // long console command runs; that command then gives way.
@@ -160,6 +169,10 @@ private:
     mutable std::mutex limitsMutex;
     SearchLimits requested;
     SilentEvents silent;
+    // The expected reply to the engine's last move and the key of the
+    // position that move reached (guarded by boardMutex).
+    Move hintMove;
+    uint32_t hintKey = 0;
 };
 
 extern Game* theGame;

@@ -158,12 +158,21 @@ void Game::playEngineMove(const SearchResult& result, const SearchLimits& limits
     if (!chosen) return;
     chosen->score = score;
     recordEngineMove(*chosen, game);
+    // The expected reply belongs to the searched move only.
+    if (chosen->sameAs(result.move)) hintMove = result.expectedReply;
 }
 
 void Game::recordEngineMove(Move m, Position& game) {
     events->line("move " + m.toText());
     record.playUserMove(m, game);
     theSearchState->depth = 0;
+    hintMove = Move();
+    hintKey = game.hashKey;
+}
+
+std::optional<Move> Game::expectedReply() {
+    if (hintMove.isEmpty() || position->hashKey != hintKey) return std::nullopt;
+    return position->legalMoveLike(hintMove);
 }
 
 bool Game::bookMayPlay(const Position& pos, const SearchLimits& l) const {

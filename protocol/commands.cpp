@@ -139,9 +139,20 @@ void accepted(Game&, std::istream& in) { argument(in, "accepted"); }
 void rejected(Game&, std::istream& in) { argument(in, "rejected"); }
 void opponentClock(Game&, std::istream& in) { numberArgument(in, "otim"); }
 
-void ping(Game&, std::istream& in) {
+// Every command before a ping is done when its pong goes out: while the
+// engine thinks on its own move, that move comes first.
+void ping(Game& g, std::istream& in) {
     const std::optional<std::string> tag = argument(in, "ping");
-    if (tag) sendLine("pong " + *tag);
+    if (!tag) return;
+    g.waitForOwnMove();
+    sendLine("pong " + *tag);
+}
+
+// The move the engine expects from the opponent, if it has one for the
+// game position; nothing otherwise.
+void hint(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    if (const std::optional<Move> reply = g.expectedReply()) sendLine("Hint: " + reply->toText());
 }
 
 void protover(Game&, std::istream& in) {
@@ -356,6 +367,7 @@ constexpr Command commands[] = {
     {"st", secondsPerMove},
     {"?", ignore},
     {"ping", ping},
+    {"hint", hint},
     {"protover", protover},
     {"go", go},
     {"accepted", accepted},

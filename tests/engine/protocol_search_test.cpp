@@ -160,6 +160,25 @@ TEST_F(SearchProtocolTest, MovesDuringAnAnalysisAreServedAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(3000));
 }
 
+// "hint" names the reply the engine expects to its last move, the second
+// move of its last line, while the game is in the position that move
+// reached; otherwise it says nothing.
+TEST_F(SearchProtocolTest, HintNamesTheExpectedReply) {
+    EXPECT_EQ(exchange({"hint"}), Lines{});
+    engine.send("sd 4");
+    engine.send("go");
+    const Lines lines = untilMove();
+    const auto iterations = thinkingLines(lines);
+    ASSERT_FALSE(iterations.empty());
+    const std::string line = iterations.back().line;
+    const std::size_t second = line.find(' ') + 1;
+    ASSERT_NE(second, 0u) << "a line of one move: " << line;
+    const std::string reply = line.substr(second, line.find(' ', second) - second);
+    EXPECT_EQ(exchange({"hint"}), Lines{"Hint: " + reply});
+    EXPECT_EQ(exchange({"force", reply, "hint"}), Lines{});
+    EXPECT_EQ(exchange({"undo", "hint"}), Lines{"Hint: " + reply});
+}
+
 TEST_F(SearchProtocolTest, WholeGameAgainstScriptedRepliesEndsInMate) {
     // The engine plays White at depth 3; Black always answers with the
     // first move of its legal-move list.

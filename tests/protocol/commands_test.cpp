@@ -155,8 +155,9 @@ TEST_F(CommandsTest, CommandWordIsNeverAMove) {
 
 TEST_F(CommandsTest, UnknownWordsAreIllegalMoves) {
     const std::string longWord(100000, 'q');
-    const std::string out = run("force\nhint\n" + longWord + "\nping 1\n");
-    EXPECT_EQ(out, "Illegal move: hint\nIllegal move: " + std::string(4096, 'q') + "\npong 1\n");
+    // "hint" with no reply expected says nothing.
+    const std::string out = run("force\nhint\nnps\n" + longWord + "\nping 1\n");
+    EXPECT_EQ(out, "Illegal move: nps\nIllegal move: " + std::string(4096, 'q') + "\npong 1\n");
 }
 
 TEST_F(CommandsTest, LongFileNames) {
