@@ -2,9 +2,8 @@
 // by the input thread and the play loop, and the hand-over between them.
 #include "game/game.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
+#include <mutex>
 
 #include "board/sanity.h"
 #include "search/hashtables.h"
@@ -60,11 +59,36 @@ bool Game::takeBack(Position& game) {
 
 void Game::playUserMove(const Move& m, Position& game) { record.playUserMove(m, game); }
 
+void Game::setThinkRequest(uint8_t value) {
+    {
+        std::lock_guard<std::mutex> lock(handOverMutex);
+        thinkRequest.store(value, std::memory_order_release);
+    }
+    handedOver.notify_all();
+}
+
+void Game::notifyHandOver() {
+    // Taking the lock orders the change before a waiter's next test.
+    { std::lock_guard<std::mutex> lock(handOverMutex); }
+    handedOver.notify_all();
+}
+
+void Game::waitUntilIdle() {
+    waitForHandOver([this] { return !thinkRequest.load(std::memory_order_acquire); });
+}
+
+void Game::waitForOwnMove() {
+    const SearchState& s = *theSearchState;
+    waitForHandOver([&] {
+        return !thinkRequest.load(std::memory_order_acquire) || s.pondering.load() || s.analyze.load() || inputEnding();
+    });
+}
+
 void Game::interruptSearch() {
     SearchState& s = *theSearchState;
     searchWasRunning = thinkRequest.load(std::memory_order_acquire);
     s.interrupt = 1;
-    while (thinkRequest.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    waitUntilIdle();
 }
 
 void Game::resumeAfterCommand() {
@@ -82,5 +106,5 @@ void Game::resumeAfterCommand() {
         return;
     }
     s.pondering = analysing || engineToMove ? 0 : 1;
-    thinkRequest.store(1, std::memory_order_release);
+    setThinkRequest(1);
 }

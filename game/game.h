@@ -4,10 +4,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "board/position.h"
@@ -75,6 +78,9 @@ public:
     // A move typed by the user or sent by the interface, played when it is
     // legal ("Illegal move: ..." otherwise).
     void enterUserMove(const std::string& text);
+    // Answers "Illegal move: ..." and returns true when text names no legal
+    // move of the game position; safe while a search runs.
+    bool refuseIllegalMove(const std::string& text);
     // "load": the first record of a FEN or EPD file becomes the game position.
     void loadPosition(const char* fileName, Position& game);
     // Announces a result by rule (mate, stalemate, the draws the engine
@@ -86,15 +92,40 @@ public:
     void interruptSearch();
     // Hands the game to the play loop when the engine is to think.
     void resumeAfterCommand();
+    // Raises (1) or clears (0) the request to think, and wakes whoever waits
+    // for the hand-over.
+    void setThinkRequest(uint8_t value);
+    // Wakes whoever waits for the hand-over after another change of the
+    // play loop's state (pondering starts).
+    void notifyHandOver();
+    // Waits until the play loop is idle.
+    void waitUntilIdle();
+    // Waits while the engine thinks on its own move: until that move is
+    // played (or the search ends without one), and not at all while the
+    // engine ponders, analyses or is idle. The end of the input ends the wait.
+    void waitForOwnMove();
+    // Waits until done() holds. done is tested under the hand-over lock
+    // whenever the play loop changes state, and at least every 10 ms.
+    template <typename Done>
+    void waitForHandOver(Done done) {
+        std::unique_lock<std::mutex> lock(handOverMutex);
+        while (!done()) handedOver.wait_for(lock, std::chrono::milliseconds(10));
+    }
 
     // --- the play loop (main thread) ---
     void playLoop();
     void playEngineMove(const SearchResult& result, const SearchLimits& limits, Position& game);
     // Announces the engine's move and plays it as a game move.
     void recordEngineMove(Move m, Position& game);
-    // True when the engine is to play its own move in a game now and may
-    // take it from the book.
-    bool bookMayPlay(const Position& pos) const;
+    // True when the engine is to play its own move now, under these limits,
+    // and may take it from the book: a game with a clock or a fixed time per
+    // move, with no node limit, neither thinking until told nor pondering,
+    // analysing or testing.
+    bool bookMayPlay(const Position& pos, const SearchLimits& limits) const;
+    // The reply the engine expects to its last move, while the game is still
+    // in the position that move reached and the reply is legal there.
+    // Called with boardMutex held.
+    std::optional<Move> expectedReply();
 
     // True once "quit" or the end of the input has been read ahead while a
     // long console command runs; that command then gives way.
@@ -124,6 +155,8 @@ public:
     uint8_t forceMode = 0;   // the engine does not start thinking by itself
     uint8_t randomFlag = 0;  // toggled by "random"; nothing reads it
     uint8_t beepFlag = 1;    // toggled by "beep"; nothing reads it
+    // The engine may play from its book (UCI's OwnBook).
+    std::atomic<uint8_t> ownBook{1};
     // An EPD suite is running; set before its searches are handed over.
     std::atomic<uint8_t> epdTestRunning{0};
     // The result of the latest request to think (empty when it searched
@@ -131,9 +164,15 @@ public:
     SearchResult lastResult;
 
 private:
+    std::mutex handOverMutex;
+    std::condition_variable handedOver;
     mutable std::mutex limitsMutex;
     SearchLimits requested;
     SilentEvents silent;
+    // The expected reply to the engine's last move and the key of the
+    // position that move reached (guarded by boardMutex).
+    Move hintMove;
+    uint32_t hintKey = 0;
 };
 
 extern Game* theGame;

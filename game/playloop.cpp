@@ -16,10 +16,6 @@
 #include "game/game.h"
 #include "search/searchstate.h"
 
-namespace {
-void sleepTick() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
-}  // namespace
-
 // The first legal move stands in when the search found none (every root
 // move failed low at depth 1, or the root was a draw by the fifty-move rule
 // before any move was searched).
@@ -38,13 +34,15 @@ void Game::playLoop() {
     auto snapshot = std::make_unique<Position>();
     const auto endRequest = [&] {
         ss.pondering.store(0);
-        thinkRequest.store(0, std::memory_order_release);
+        setThinkRequest(0);
     };
 
     while (running.load()) {
-        // Step 1 and 2. Wait for a request; quit ends the loop.
+        // Step 1 and 2. Wait for a request; quit ends the loop (the input
+        // thread drops running as its last touch of the game, unannounced).
         if (!thinkRequest.load(std::memory_order_acquire) || ss.quit.load()) {
-            sleepTick();
+            waitForHandOver(
+                [&] { return (thinkRequest.load(std::memory_order_acquire) && !ss.quit.load()) || !running.load(); });
             continue;
         }
 
@@ -83,7 +81,9 @@ void Game::playLoop() {
         // ends it just as an iteration completes.
         const bool analysing = ss.analyze.load() != 0;
         SearchResult result;
-        const bool fromBook = !noMove && bookMayPlay(*snapshot) && theOpeningBook->choose(*snapshot, result.move);
+        const bool fromBook =
+            !noMove && bookMayPlay(*snapshot, limits) && theOpeningBook->choose(*snapshot, result.move);
+        if (fromBook) events->bookMove(result.move);
         if (!noMove && !fromBook) {
             result = ss.think(*snapshot, keys, limits, [this](const IterationReport& r) { events->iteration(r); });
             events->searchEnded(result, limits, *snapshot);
@@ -132,7 +132,10 @@ void Game::playLoop() {
                 idle = true;
             }
         }
-        if (idle) endRequest();
+        if (idle)
+            endRequest();
+        else
+            notifyHandOver();
     }
 }
 
@@ -155,18 +158,26 @@ void Game::playEngineMove(const SearchResult& result, const SearchLimits& limits
     if (!chosen) return;
     chosen->score = score;
     recordEngineMove(*chosen, game);
+    // The expected reply belongs to the searched move only.
+    if (chosen->sameAs(result.move)) hintMove = result.expectedReply;
 }
 
 void Game::recordEngineMove(Move m, Position& game) {
     events->line("move " + m.toText());
     record.playUserMove(m, game);
     theSearchState->depth = 0;
+    hintMove = Move();
+    hintKey = game.hashKey;
 }
 
-bool Game::bookMayPlay(const Position& pos) const {
+std::optional<Move> Game::expectedReply() {
+    if (hintMove.isEmpty() || position->hashKey != hintKey) return std::nullopt;
+    return position->legalMoveLike(hintMove);
+}
+
+bool Game::bookMayPlay(const Position& pos, const SearchLimits& l) const {
     const SearchState& ss = *theSearchState;
-    const SearchLimits l = limits();
-    return theOpeningBook != nullptr && events->playsMoves() && l.timeMode != TimeMode::FixedDepth &&
-           !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
+    return theOpeningBook != nullptr && ownBook.load() && l.timeMode != TimeMode::FixedDepth && !l.infinite &&
+           l.nodeLimit == 0 && !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
            pos.sideToMove == l.engineSide;
 }

@@ -23,6 +23,14 @@ bool readWord(std::istream& in, std::string& word) {
     }
 }
 
+bool readWordOnLine(std::istream& in, std::string& word) {
+    word.clear();
+    int c;
+    while ((c = in.peek()) != EOF && c != '\n' && isBlank(c)) in.get();
+    if (c == EOF || c == '\n') return false;
+    return readWord(in, word);
+}
+
 void skipRestOfLine(std::istream& in) { in.ignore(std::numeric_limits<std::streamsize>::max(), '\n'); }
 
 int32_t wordToNumber(const std::string& word) {
@@ -37,6 +45,14 @@ int32_t wordToNumber(const std::string& word) {
     if (negative) value = -value;
     if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(value);
+}
+
+std::optional<int32_t> wholeNumber(const std::string& word) {
+    const std::size_t digitsFrom = !word.empty() && (word[0] == '+' || word[0] == '-') ? 1 : 0;
+    if (word.size() == digitsFrom) return std::nullopt;
+    for (std::size_t i = digitsFrom; i < word.size(); ++i)
+        if (word[i] < '0' || word[i] > '9') return std::nullopt;
+    return wordToNumber(word);
 }
 
 std::vector<std::string> splitWords(const std::string& text) {

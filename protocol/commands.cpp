@@ -9,6 +9,7 @@
 #include <iostream>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -37,10 +38,37 @@ int32_t scaled(int32_t value, int64_t unit) {
     return static_cast<int32_t>(std::min<int64_t>(product, std::numeric_limits<int32_t>::max()));
 }
 
-std::string nextWord(std::istream& in) {
+// A command's arguments are the words that follow it on its own line. A
+// missing or malformed one is answered with an error line in the
+// protocol's form, the command is not served, and the next line is read as
+// the command it is.
+std::optional<std::string> argument(std::istream& in, const char* command) {
     std::string word;
-    readWord(in, word);
-    return word;
+    if (readWordOnLine(in, word)) return word;
+    sendLine(std::string("Error (missing argument): ") + command);
+    return std::nullopt;
+}
+
+void malformed(const char* command, const std::string& arguments) {
+    sendLine(std::string("Error (malformed argument): ") + command + " " + arguments);
+}
+
+// A whole number (held within 32 bits).
+std::optional<int32_t> numberArgument(std::istream& in, const char* command) {
+    const std::optional<std::string> word = argument(in, command);
+    if (!word) return std::nullopt;
+    const std::optional<int32_t> number = wholeNumber(*word);
+    if (!number) malformed(command, *word);
+    return number;
+}
+
+// Digits, then optionally the separator and more digits ("5:30", "0.5").
+bool digitsWithPart(const std::string& word, char separator) {
+    const std::size_t at = word.find(separator);
+    const auto digits = [](const std::string& part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return at == std::string::npos ? digits(word) : digits(word.substr(0, at)) && digits(word.substr(at + 1));
 }
 
 SearchState& state() { return *theSearchState; }
@@ -87,28 +115,50 @@ void switchSides(Game& g, std::istream&) {
 
 // The search tables hold 32 plies, so a fixed depth is kept within 1..31.
 void searchDepth(Game& g, std::istream& in) {
-    const int32_t depth = std::clamp(wordToNumber(nextWord(in)), 1, MAX_FIXED_DEPTH);
+    const std::optional<int32_t> value = numberArgument(in, "sd");
+    if (!value) return;
+    const int32_t depth = std::clamp(*value, 1, MAX_FIXED_DEPTH);
     g.interruptSearch();
     g.setFixedDepth(depth);
 }
 
 void secondsPerMove(Game& g, std::istream& in) {
-    const int32_t seconds = wordToNumber(nextWord(in));
+    const std::optional<int32_t> seconds = numberArgument(in, "st");
+    if (!seconds) return;
     g.interruptSearch();
     g.changeLimits([&](SearchLimits& l) {
-        l.baseTime = scaled(seconds, 1000);  // milliseconds per move
+        l.baseTime = scaled(*seconds, 1000);  // milliseconds per move
         l.timeMode = TimeMode::FixedTime;
     });
 }
 
 void ignore(Game&, std::istream&) {}
-void ignoreWord(Game&, std::istream& in) { nextWord(in); }
 void ignoreLine(Game&, std::istream& in) { skipRestOfLine(in); }
+// "accepted" and "rejected" name a feature; "otim" gives the opponent's clock.
+void accepted(Game&, std::istream& in) { argument(in, "accepted"); }
+void rejected(Game&, std::istream& in) { argument(in, "rejected"); }
+void opponentClock(Game&, std::istream& in) { numberArgument(in, "otim"); }
 
-void ping(Game&, std::istream& in) { sendLine("pong " + nextWord(in)); }
+// Every command before a ping is done when its pong goes out: while the
+// engine thinks on its own move, that move comes first.
+void ping(Game& g, std::istream& in) {
+    const std::optional<std::string> tag = argument(in, "ping");
+    if (!tag) return;
+    g.waitForOwnMove();
+    sendLine("pong " + *tag);
+}
+
+// The move the engine expects from the opponent, if it has one for the
+// game position; nothing otherwise.
+void hint(Game& g, std::istream&) {
+    std::lock_guard<std::mutex> lock(g.boardMutex);
+    if (const std::optional<Move> reply = g.expectedReply()) sendLine("Hint: " + reply->toText());
+}
 
 void protover(Game&, std::istream& in) {
-    if (nextWord(in) == "2") {
+    const std::optional<std::string> version = argument(in, "protover");
+    if (!version) return;
+    if (*version == "2") {
         sendLine(std::string("feature setboard=0 myname=\"Tolvane ") + VERSION + "\" " +
                  "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 " +
                  "analyze=1 colors=0 ics=1 name=0 pause=0 " + "done=1");
@@ -185,12 +235,21 @@ void exitAnalysis(Game& g, std::istream&) {
     g.interruptSearch();
 }
 
-// Only the whole minutes of the base time count (5:30 is 5 minutes); the
-// number of moves and the increment are read and not used.
+// "level MPS BASE INC": only the whole minutes of the base time count (5:30
+// is 5 minutes); the number of moves and the increment (seconds, perhaps
+// with a fraction) are checked and not used.
 void level(Game& g, std::istream& in) {
-    nextWord(in);
-    const int32_t minutes = wordToNumber(nextWord(in));
-    nextWord(in);
+    std::string words[3];
+    for (std::string& word : words)
+        if (!readWordOnLine(in, word)) {
+            sendLine("Error (missing argument): level");
+            return;
+        }
+    if (!wholeNumber(words[0]) || !digitsWithPart(words[1], ':') || !digitsWithPart(words[2], '.')) {
+        malformed("level", words[0] + " " + words[1] + " " + words[2]);
+        return;
+    }
+    const int32_t minutes = wordToNumber(words[1]);
     g.changeLimits([&](SearchLimits& l) {
         l.baseTime = scaled(minutes, 6000);
         l.clockRemaining = l.baseTime;
@@ -201,7 +260,9 @@ void level(Game& g, std::istream& in) {
 // The engine's clock in centiseconds. With a fixed time per move the
 // interface still sends it before every move; the time per move stays.
 void engineClock(Game& g, std::istream& in) {
-    const int32_t centiseconds = std::max(wordToNumber(nextWord(in)), 0);
+    const std::optional<int32_t> value = numberArgument(in, "time");
+    if (!value) return;
+    const int32_t centiseconds = std::max(*value, 0);
     g.changeLimits([&](SearchLimits& l) {
         l.clockRemaining = centiseconds;
         if (l.timeMode != TimeMode::FixedTime) l.baseTime = centiseconds;
@@ -209,9 +270,10 @@ void engineClock(Game& g, std::istream& in) {
 }
 
 void load(Game& g, std::istream& in) {
-    const std::string name = nextWord(in);
+    const std::optional<std::string> name = argument(in, "load");
+    if (!name) return;
     g.interruptSearch();
-    g.loadPosition(name.c_str(), *g.position);
+    g.loadPosition(name->c_str(), *g.position);
 }
 
 // Runs a long command on this thread. Meanwhile, once "quit" or the end of
@@ -233,12 +295,15 @@ void runGivingWay(Game& g, Command command) {
 }
 
 void test(Game& g, std::istream& in) {
-    const std::string name = nextWord(in);
+    const std::optional<std::string> name = argument(in, "test");
+    if (!name) return;
     g.interruptSearch();
-    runGivingWay(g, [&] { runEpdTest(g, name); });
+    runGivingWay(g, [&] { runEpdTest(g, *name); });
 }
 
-void ics(Game&, std::istream& in) { xboardFrontEnd().icsMode = nextWord(in) != "-"; }
+void ics(Game&, std::istream& in) {
+    if (const std::optional<std::string> server = argument(in, "ics")) xboardFrontEnd().icsMode = *server != "-";
+}
 
 void escapes(Game& g, std::istream&) {
     std::lock_guard<std::mutex> lock(g.boardMutex);
@@ -255,18 +320,20 @@ void escapes(Game& g, std::istream&) {
 }
 
 void perft(Game& g, std::istream& in) {
-    const int32_t depth = wordToNumber(nextWord(in));
+    const std::optional<int32_t> depth = numberArgument(in, "perft");
+    if (!depth) return;
     g.interruptSearch();
     runPerftCommand(
-        *g.position, depth, [&g] { return g.inputEnding(); }, *g.events);
+        *g.position, *depth, [&g] { return g.inputEnding(); }, *g.events);
     g.resumeAfterCommand();
 }
 
 void divide(Game& g, std::istream& in) {
-    const int32_t depth = wordToNumber(nextWord(in));
+    const std::optional<int32_t> depth = numberArgument(in, "divide");
+    if (!depth) return;
     g.interruptSearch();
     runDivideCommand(
-        *g.position, depth, [&g] { return g.inputEnding(); }, *g.events);
+        *g.position, *depth, [&g] { return g.inputEnding(); }, *g.events);
     g.resumeAfterCommand();
 }
 
@@ -300,10 +367,11 @@ constexpr Command commands[] = {
     {"st", secondsPerMove},
     {"?", ignore},
     {"ping", ping},
+    {"hint", hint},
     {"protover", protover},
     {"go", go},
-    {"accepted", ignoreWord},
-    {"rejected", ignoreWord},
+    {"accepted", accepted},
+    {"rejected", rejected},
     {"legal", legal},
     {"mem", memory},
     {"name", ignoreLine},
@@ -322,7 +390,7 @@ constexpr Command commands[] = {
     {"exit", exitAnalysis},
     {"level", level},
     {"time", engineClock},
-    {"otim", ignoreWord},
+    {"otim", opponentClock},
     {"computer", ignore},
     {"load", load},
     {"test", test},
@@ -335,8 +403,10 @@ constexpr Command commands[] = {
     {"book", bookMoves},
 };
 
-// Any other word is a move.
+// Any other word is a move. A word that names no legal move leaves a
+// running search alone; a legal one stops it and is played.
 void userMove(Game& g, const std::string& word) {
+    if (g.refuseIllegalMove(word)) return;
     g.interruptSearch();
     g.enterUserMove(word);
     g.resumeAfterCommand();

@@ -30,6 +30,8 @@ void UciFrontEnd::text(std::string_view text) { sendText(text); }
 
 void UciFrontEnd::iteration(const IterationReport& r) { sendText(uciInfoLine(r)); }
 
+void UciFrontEnd::bookMove(const Move& m) { sendLine("info string book move " + m.toText()); }
+
 void UciFrontEnd::unplayable(const std::string& why) {
     sendLine("info string unplayable position (" + why + ")");
     sendLine("bestmove 0000");

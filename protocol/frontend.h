@@ -30,6 +30,7 @@ public:
     void line(std::string_view text) override;
     void text(std::string_view text) override;
     void iteration(const IterationReport& r) override;
+    void bookMove(const Move& m) override;
     void unplayable(const std::string& why) override;
     bool playsMoves() const override { return false; }
     void answer(const SearchResult* result, Position& root) override;

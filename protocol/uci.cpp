@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@
 
 #include "board/position.h"
 #include "board/sanity.h"
+#include "book/book.h"
+#include "book/openingbook.h"
 #include "game/game.h"
 #include "notation/fen.h"
 #include "notation/words.h"
@@ -83,7 +86,26 @@ void identify() {
              " min 1 max " + std::to_string(megabytesFor(tableSlotsFor(INT32_MAX))));
     sendLine("option name Ponder type check default true");
     sendLine("option name Clear Hash type button");
+    sendLine("option name OwnBook type check default true");
+    sendLine(std::string("option name BookFile type string default ") + BOOK_FILE_NAME);
     sendLine("uciok");
+}
+
+// The book becomes the one at path: none for "<empty>" (or no value), and
+// none, said in an info string, when the file is no usable book.
+void useBookFile(const std::string& path) {
+    delete theOpeningBook;
+    theOpeningBook = nullptr;
+    if (path.empty() || path == "<empty>") return;
+    auto book = std::make_unique<OpeningBook>();
+    std::string problem;
+    if (!book->load(path, problem)) {
+        info("setoption: BookFile '" + path + "' not used (" +
+             (problem.empty() ? "no such file, or an empty one" : problem) + "); no book");
+        return;
+    }
+    theOpeningBook = book.release();
+    info("setoption: BookFile '" + path + "' in use");
 }
 
 void setOption(Game& game, UciSession& session, const std::vector<std::string>& words) {
@@ -123,6 +145,16 @@ void setOption(Game& game, UciSession& session, const std::vector<std::string>& 
     } else if (key == "clear hash") {
         endSearch(game);
         state().clearSearchMemory();
+    } else if (key == "ownbook") {
+        const std::string v = lowercase(value.value_or(""));
+        if (v != "true" && v != "false") {
+            info("setoption: OwnBook must be true or false, not '" + value.value_or("") + "'; ignored");
+            return;
+        }
+        game.ownBook = v == "true" ? 1 : 0;
+    } else if (key == "bookfile") {
+        endSearch(game);
+        useBookFile(value.value_or(""));
     } else {
         info("setoption: unknown option '" + name + "'; ignored");
     }
@@ -231,7 +263,7 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
     ss.analyze = 0;
     ss.pondering = request.ponder ? 1 : 0;
     ss.interrupt = 0;
-    game.thinkRequest.store(1, std::memory_order_release);
+    game.setThinkRequest(1);
 }
 
 void newGame(Game& game, UciSession& session) {

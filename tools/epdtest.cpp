@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "board/sanity.h"
@@ -20,8 +19,6 @@
 #include "tools/tools.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 struct TestTotals {
     uint64_t positions = 0;
@@ -100,7 +97,7 @@ void runEpdTest(Game& game, const std::string& fileName) {
         // A record with no legal move is searched by nobody: its figures
         // count as zero.
         game.resumeAfterCommand();
-        while (game.thinkRequest.load(std::memory_order_acquire)) std::this_thread::sleep_for(10ms);
+        game.waitUntilIdle();
         const SearchResult& result = game.lastResult;
         if (game.inputEnding()) {
             // The record was not searched to the end: it is not counted.

@@ -138,6 +138,78 @@ TEST_F(BookProtocol, CreatesTheBookAndPlaysFromIt) {
     EXPECT_EQ(engine.sync(), std::vector<std::string>{"No book moves"});
 }
 
+// Over UCI the book answers searches with a clock or a fixed time per move,
+// saying so in an info string; searches that think until told, to a depth
+// or to a node count, and pondering, search as without a book.
+TEST_F(BookProtocol, UciPlaysFromTheBookInTimedSearchesOnly) {
+    writeFile("games.pgn", GAMES);
+    createBook("games.pgn");
+    EngineProcess engine("/bin/sh", shellArgs({}));
+    startUp(engine);
+    engine.send("uci");
+    const auto options = engine.readUntil("uciok");
+    ASSERT_TRUE(options);
+    EXPECT_NE(std::find(options->begin(), options->end(), "option name OwnBook type check default true"),
+              options->end());
+    EXPECT_NE(std::find(options->begin(), options->end(), "option name BookFile type string default Tolvane.obk"),
+              options->end());
+
+    const auto search = [&](const std::string& go, const std::string& after = "") {
+        engine.send("position startpos moves e2e4");
+        engine.send(go);
+        if (!after.empty()) engine.send(after);
+        const auto lines = engine.readUntilMatch([](const std::string& l) { return l.starts_with("bestmove "); },
+                                                 std::chrono::seconds(20));
+        EXPECT_TRUE(lines) << go;
+        return lines.value_or(std::vector<std::string>{});
+    };
+    const std::vector<std::string> fromBook = {"info string book move e7e5", "bestmove e7e5"};
+    // A search of 20 s would not answer within the read's time.
+    EXPECT_EQ(search("go wtime 2000000 btime 2000000"), fromBook);
+    EXPECT_EQ(search("go movetime 20000"), fromBook);
+    const std::pair<const char*, const char*> searched[] = {
+        {"go depth 2", ""},
+        {"go wtime 60000 btime 60000 nodes 3000", ""},
+        {"go infinite", "stop"},
+        {"go ponder wtime 60000 btime 60000", "stop"},
+    };
+    for (const auto& [go, after] : searched) {
+        for (const std::string& line : search(go, after))
+            EXPECT_FALSE(line.starts_with("info string")) << go << ": " << line;
+    }
+
+    // OwnBook off, then back on.
+    engine.send("setoption name OwnBook value false");
+    for (const std::string& line : search("go movetime 200")) EXPECT_FALSE(line.starts_with("info string")) << line;
+    engine.send("setoption name OwnBook value true");
+    EXPECT_EQ(search("go movetime 20000"), fromBook);
+
+    // BookFile: no book, a file that is no book, then the book again by its path.
+    writeFile("odd.obk", std::string(17, '\0'));
+    const std::pair<std::string, std::string> noBook[] = {
+        {"<empty>", ""},
+        {"missing.obk",
+         "info string setoption: BookFile 'missing.obk' not used (no such file, or an empty one); no book"},
+        {"odd.obk",
+         "info string setoption: BookFile 'odd.obk' not used (its size (17 bytes) is not a multiple of 16); no book"},
+    };
+    for (const auto& [file, said] : noBook) {
+        engine.send("setoption name BookFile value " + file);
+        const auto lines = search("go movetime 200");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front().starts_with("info string"), !said.empty()) << file;
+        if (!said.empty()) {
+            EXPECT_EQ(lines.front(), said);
+        }
+        for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_FALSE(lines[i].starts_with("info string")) << lines[i];
+    }
+    const std::string path = (dir / "Tolvane.obk").string();
+    engine.send("setoption name BookFile value " + path);
+    EXPECT_EQ(search("go movetime 20000"),
+              (std::vector<std::string>{"info string setoption: BookFile '" + path + "' in use",
+                                        "info string book move e7e5", "bestmove e7e5"}));
+}
+
 TEST_F(BookProtocol, WithoutABookNothingChanges) {
     EngineProcess engine("/bin/sh", shellArgs({}));
     for (const std::string& line : startUp(engine)) EXPECT_FALSE(line.starts_with("Openingbook")) << line;

@@ -220,7 +220,9 @@ TEST_F(LoadProtocolTest, EpdTestWalksTheSuite) {
     // The game is the last record, with every move taken back.
     const Lines board = exchange({"bd"});
     EXPECT_EQ(board[4], "Total pieces :3");
-    EXPECT_EQ(exchange({"undo"}), Lines{"Takeback not possible"});
+    // The engine plays the side to move of the last record: "force" first,
+    // or it would think about that position again.
+    EXPECT_EQ(exchange({"force", "undo"}), Lines{"Takeback not possible"});
 }
 
 TEST_F(LoadProtocolTest, WordsOfAnyLength) {

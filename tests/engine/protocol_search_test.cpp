@@ -4,6 +4,8 @@
 // real searches, and the bench.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -120,6 +122,61 @@ TEST_F(SearchProtocolTest, FixedTimeMoveThenIdle) {
     // No pondering with a fixed time per move.
     EXPECT_EQ(exchange({}), Lines{});
     EXPECT_FALSE(engine.readLine(milliseconds(300)).has_value());
+}
+
+// Words that name no legal move are answered as they come, and the search
+// goes on undisturbed (no iteration starts over): a 100 kB line of them
+// during a one-second search delays nothing.
+TEST_F(SearchProtocolTest, WordsThatAreNoMovesLeaveTheSearchAlone) {
+    constexpr int WORDS = 20480;
+    std::string junk;
+    for (int i = 0; i < WORDS; ++i) junk += "junk ";
+    engine.send("st 1");
+    engine.send("e2e4");
+    engine.send(junk);
+    Lines lines = untilMove(milliseconds(15000));
+    int depth = 0;
+    for (const Thinking& t : thinkingLines(lines)) {
+        EXPECT_GT(t.depth, depth) << "the search started over";
+        depth = t.depth;
+    }
+    EXPECT_GT(depth, 0);
+    const Lines rest = exchange({});
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Illegal move: junk"), WORDS);
+}
+
+// Each move during an analysis stops it and starts it again on the new
+// position; the hand-over takes no fixed pause.
+TEST_F(SearchProtocolTest, MovesDuringAnAnalysisAreServedAtOnce) {
+    constexpr int PAIRS = 300;
+    engine.send("analyze");
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < PAIRS; ++i) {
+        engine.send("e2e4");
+        engine.send("undo");
+    }
+    exchange({"exit"}, milliseconds(20000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds(3000));
+}
+
+// "hint" names the reply the engine expects to its last move, the second
+// move of its last line, while the game is in the position that move
+// reached; otherwise it says nothing.
+TEST_F(SearchProtocolTest, HintNamesTheExpectedReply) {
+    EXPECT_EQ(exchange({"hint"}), Lines{});
+    engine.send("sd 4");
+    engine.send("go");
+    const Lines lines = untilMove();
+    const auto iterations = thinkingLines(lines);
+    ASSERT_FALSE(iterations.empty());
+    const std::string line = iterations.back().line;
+    const std::size_t second = line.find(' ') + 1;
+    ASSERT_NE(second, 0u) << "a line of one move: " << line;
+    const std::string reply = line.substr(second, line.find(' ', second) - second);
+    EXPECT_EQ(exchange({"hint"}), Lines{"Hint: " + reply});
+    EXPECT_EQ(exchange({"force", reply, "hint"}), Lines{});
+    EXPECT_EQ(exchange({"undo", "hint"}), Lines{"Hint: " + reply});
 }
 
 TEST_F(SearchProtocolTest, WholeGameAgainstScriptedRepliesEndsInMate) {

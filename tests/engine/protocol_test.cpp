@@ -74,13 +74,26 @@ TEST_F(ProtocolTest, ProtocolVersionOtherThanTwo) {
     EXPECT_EQ(exchange({"protover 1"}), Lines{"Unable to set protocol. Missing or illegal protocol data."});
 }
 
-// The pong comes at once while the engine thinks, and the search goes on.
+// While the engine thinks on its own move the pong follows that move; while
+// it ponders or analyses the pong comes at once and the search goes on.
 TEST_F(ProtocolTest, PingWhileThinking) {
+    engine.send("time 500");  // five seconds left: the engine moves within moments
     engine.send("go");
-    const auto lines = engine.sync(milliseconds(2000));
+    const auto lines = engine.sync(milliseconds(10000));
     ASSERT_TRUE(lines);
-    for (const auto& l : *lines) EXPECT_FALSE(startsWith(l, "move ")) << l;
-    // "force" stops the search: no move follows.
+    EXPECT_EQ(std::count_if(lines->begin(), lines->end(), [](const std::string& l) { return startsWith(l, "move "); }),
+              1)
+        << ::testing::PrintToString(*lines);
+    // Pondering now: no move of the engine's, and the ponder search never
+    // ends by itself.
+    for (const auto& l : exchange({})) EXPECT_FALSE(startsWith(l, "move ")) << l;
+    engine.send("force");
+    engine.send("analyze");
+    for (const auto& l : exchange({})) EXPECT_FALSE(startsWith(l, "move ")) << l;
+    // "force" stops a search: no move follows.
+    engine.send("exit");
+    engine.send("time 30000");
+    engine.send("go");
     const auto after = exchange({"force"});
     for (const auto& l : after) EXPECT_FALSE(startsWith(l, "move ")) << l;
     EXPECT_FALSE(engine.readLine(milliseconds(300)).has_value());
@@ -95,14 +108,14 @@ TEST_F(ProtocolTest, ReportsWhileThinking) {
         });
         return lines;
     };
-    engine.send("go");
+    engine.send("analyze");
     const Lines board = withoutThinking(exchange({"bd"}));
     ASSERT_EQ(board.size(), 25u);
     EXPECT_EQ(board[23], "|WR|WN|WB|WQ|WK|WB|WN|WR|");
     EXPECT_EQ(withoutThinking(exchange({"legal"})).size(), 20u);
     // The empty block grid: White is not in check.
     EXPECT_EQ(withoutThinking(exchange({"escapes"})), Lines(8, "00000000"));
-    exchange({"force"});
+    exchange({"exit"});
 }
 
 TEST_F(ProtocolTest, QuitEndsTheProgram) {

@@ -106,7 +106,8 @@ TEST_F(UciProtocolTest, Handshake) {
     EXPECT_EQ(handshake,
               (Lines{"id name Tolvane 1.31", "id author The Tolvane developers",
                      "option name Hash type spin default 3 min 1 max 264", "option name Ponder type check default true",
-                     "option name Clear Hash type button", "uciok"}));
+                     "option name Clear Hash type button", "option name OwnBook type check default true",
+                     "option name BookFile type string default Tolvane.obk", "uciok"}));
     // No xboard or console lines: unknown commands are ignored.
     EXPECT_EQ(exchange({"xboard", "protover 2", "bd", "help", "new", "e2e4", "ucinewgame", "debug on"}), Lines{});
     // A second "uci" identifies again.

@@ -93,7 +93,7 @@ std::string fileName(const std::string& word) {
 // - the word after "load" is a name in the scratch directory.
 // A word may be an argument rather than a command, or the other way round;
 // every rewritten form is harmless in either role (a file name served as a
-// command is an illegal move, "force" taken as a depth is 0).
+// command is an illegal move, "force" taken as a depth is refused).
 std::string neutralise(const std::string& text, bool& goTyped) {
     std::string out = "force\n";
     goTyped = false;

@@ -48,7 +48,7 @@ TEST_F(CommandsTest, FixedDepthSwitchesPonderingOff) {
 
 TEST_F(CommandsTest, FixedDepthStaysWithinTheSearchTables) {
     const std::pair<const char*, int> cases[] = {
-        {"sd 0\n", 1}, {"sd abc\n", 1}, {"sd -4\n", 1}, {"sd 31\n", 31}, {"sd 99999999999\n", 31}};
+        {"sd 0\n", 1}, {"sd -4\n", 1}, {"sd 31\n", 31}, {"sd 99999999999\n", 31}};
     for (const auto& [script, depth] : cases) {
         run(script);
         EXPECT_EQ(game->limits().fixedDepth, depth) << script;
@@ -61,6 +61,60 @@ TEST_F(CommandsTest, NumbersBeyondRangeAreHeld) {
     run("level 40 99999999 0\ntime -50\n");
     EXPECT_EQ(game->limits().baseTime, 0);
     EXPECT_EQ(game->limits().clockRemaining, 0);
+}
+
+// Arguments come from the command's own line: a command without them (or
+// with a malformed one) is answered with an error and changes nothing, and
+// the next line is served as what it is.
+TEST_F(CommandsTest, MissingOrMalformedArgumentsLeaveTheNextLineAlone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ping", "Error (missing argument): ping\n"},
+        {"sd", "Error (missing argument): sd\n"},
+        {"st", "Error (missing argument): st\n"},
+        {"time", "Error (missing argument): time\n"},
+        {"otim", "Error (missing argument): otim\n"},
+        {"level", "Error (missing argument): level\n"},
+        {"level 40 5", "Error (missing argument): level\n"},
+        {"load", "Error (missing argument): load\n"},
+        {"test", "Error (missing argument): test\n"},
+        {"perft", "Error (missing argument): perft\n"},
+        {"divide", "Error (missing argument): divide\n"},
+        {"protover", "Error (missing argument): protover\n"},
+        {"accepted", "Error (missing argument): accepted\n"},
+        {"rejected", "Error (missing argument): rejected\n"},
+        {"ics  \t", "Error (missing argument): ics\n"},
+        {"sd abc", "Error (malformed argument): sd abc\n"},
+        {"st 10s", "Error (malformed argument): st 10s\n"},
+        {"time 5e3", "Error (malformed argument): time 5e3\n"},
+        {"otim -", "Error (malformed argument): otim -\n"},
+        {"level 40 five 0", "Error (malformed argument): level 40 five 0\n"},
+        {"level 40 5:x 0", "Error (malformed argument): level 40 5:x 0\n"},
+        {"level x 5 0", "Error (malformed argument): level x 5 0\n"},
+        {"perft two", "Error (malformed argument): perft two\n"},
+        {"divide 2.5", "Error (malformed argument): divide 2.5\n"},
+    };
+    run("st 7\nics -\n");
+    for (const auto& [command, error] : cases) {
+        run("new\nforce\n");
+        const SearchLimits before = game->limits();
+        EXPECT_EQ(run(std::string(command) + "\ne2e4\n"), error) << command;
+        EXPECT_EQ(game->record.gameMoves->size(), 1) << command << ": the move on the next line is played";
+        const SearchLimits after = game->limits();
+        EXPECT_EQ(after.timeMode, before.timeMode) << command;
+        EXPECT_EQ(after.baseTime, before.baseTime) << command;
+        EXPECT_EQ(after.clockRemaining, before.clockRemaining) << command;
+        EXPECT_EQ(after.fixedDepth, before.fixedDepth) << command;
+        EXPECT_FALSE(xboardFrontEnd().icsMode) << command;
+    }
+    // A word on the next line is a command of its own, never the argument.
+    const std::string out = run("load\nbd\nlevel 40\n5 0\n");
+    EXPECT_TRUE(out.starts_with("Error (missing argument): load\n")) << out;
+    EXPECT_NE(out.find("Error (missing argument): level\nIllegal move: 5\nIllegal move: 0\n"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Could not open"), std::string::npos) << out;
+    // Well-formed arguments after blanks on the same line still count.
+    EXPECT_EQ(run("ping \t 9 \r\nlevel 0 2:30 0.5\n"), "pong 9\n");
+    EXPECT_EQ(game->limits().baseTime, 12000);
 }
 
 TEST_F(CommandsTest, ProtocolReplies) {
@@ -101,8 +155,9 @@ TEST_F(CommandsTest, CommandWordIsNeverAMove) {
 
 TEST_F(CommandsTest, UnknownWordsAreIllegalMoves) {
     const std::string longWord(100000, 'q');
-    const std::string out = run("force\nhint\n" + longWord + "\nping 1\n");
-    EXPECT_EQ(out, "Illegal move: hint\nIllegal move: " + std::string(4096, 'q') + "\npong 1\n");
+    // "hint" with no reply expected says nothing.
+    const std::string out = run("force\nhint\nnps\n" + longWord + "\nping 1\n");
+    EXPECT_EQ(out, "Illegal move: nps\nIllegal move: " + std::string(4096, 'q') + "\npong 1\n");
 }
 
 TEST_F(CommandsTest, LongFileNames) {
@@ -234,10 +289,10 @@ TEST_F(CommandsTest, EndOfInputEndsTheInterpreter) {
 TEST_F(CommandsTest, UnplayablePositionIsNeverSearched) {
     const std::string out = run("force\nedit\n#\nKe1\n.\ngo\ne2e4\nlegal\nescapes\nperft 2\n");
     const std::string why = "Illegal position: Black must have exactly one king\n";
-    EXPECT_EQ(out, "tellusererror " + why +                          // go
-                       "Illegal move: e2e4\ntellusererror " + why +  // the move, then the engine's turn
-                       why + why +                                   // legal, escapes
-                       why + "tellusererror " + why);                // perft, then the engine's turn
+    EXPECT_EQ(out, "tellusererror " + why +            // go
+                       "Illegal move: e2e4\n" +        // the move, which changes nothing
+                       why + why +                     // legal, escapes
+                       why + "tellusererror " + why);  // perft, then the engine's turn
     EXPECT_EQ(thinkRequests, 0);
 }
 

@@ -54,7 +54,7 @@ protected:
             while (!done) {
                 if (game->thinkRequest.load(std::memory_order_acquire)) {
                     ++thinkRequests;
-                    game->thinkRequest.store(0, std::memory_order_release);
+                    game->setThinkRequest(0);
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
