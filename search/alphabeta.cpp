@@ -30,8 +30,12 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     // since its positions never occurred.
     if (!nullMoveActive) {
         if (standsForThirdTime(repKeys, repCount, int64_t{pos.halfmoveClock} + 2)) return 0;
-        // Step 2. Fifty-move rule.
-        if (pos.halfmoveClock >= 100) return 0;
+        // Step 2. Fifty-move rule: a draw, unless the move that reached the
+        // hundredth half-move mated, as mate comes first in the rules too.
+        if (pos.halfmoveClock >= 100) {
+            if (pos.inCheck() && pos.legalMoves().isEmpty()) return static_cast<int16_t>(ply - MATE_SCORE);
+            return 0;
+        }
     }
 
     // Step 3. Probe the table. Near the root it only supplies the hash move,

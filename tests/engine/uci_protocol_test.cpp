@@ -357,6 +357,20 @@ TEST_F(UciProtocolTest, BadGoParametersAreNamedAndIgnored) {
     }
 }
 
+// The move that reaches the hundredth half-move and mates is a mate, not a
+// fifty-move draw.
+TEST_F(UciProtocolTest, MateOnTheHundredthHalfMoveIsPlayed) {
+    engine->send("position fen 7k/8/6K1/8/8/8/8/1Q6 w - - 99 80");
+    engine->send("go depth 5");
+    const auto lines = untilBestmove();
+    ASSERT_TRUE(lines);
+    ASSERT_GE(lines->size(), 2u);
+    EXPECT_EQ(lines->back(), "bestmove b1b8");
+    const auto last = parseInfo((*lines)[lines->size() - 2]);
+    ASSERT_TRUE(last) << (*lines)[lines->size() - 2];
+    EXPECT_EQ(last->score, "mate 1");
+}
+
 TEST_F(UciProtocolTest, SecondGoWhileSearchingIsRefused) {
     engine->send("position startpos");
     engine->send("go movetime 400");

@@ -46,6 +46,34 @@ TEST_F(AlphaBetaTest, FiftyMoveRuleDrawsBeforeTheTableUnlessInNullMoveSearch) {
     EXPECT_GT(search(3, 2), 500);
 }
 
+// The fifty-move draw gives way to a mate on the board, as in the game's
+// own result check; a check that can be met is still a draw.
+TEST_F(AlphaBetaTest, FiftyMoveRuleGivesWayToMate) {
+    struct Case {
+        const char* fen;
+        int expected;  // at ply 2
+    };
+    const Case cases[] = {
+        {"1Q5k/8/6K1/8/8/8/8/8 b - - 100 80", 2 - 30000},  // mated by the hundredth half-move
+        {"1Q5k/8/6K1/8/8/8/8/8 b - - 140 90", 2 - 30000},
+        {"1Q5k/8/5K2/8/8/8/8/8 b - - 100 80", 0},  // in check, Kh7 answers it
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 100 80", 0},  // stalemate
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        load(c.fen);
+        EXPECT_EQ(search(3, 2), c.expected) << c.fen;
+        EXPECT_EQ(ss().nodes, 0u) << c.fen;
+    }
+
+    // With the clock at 99, the mate on the back rank is worth more than
+    // every drawing move at the hundredth half-move.
+    SetUp();
+    load("7k/8/6K1/8/8/8/8/1Q6 w - - 99 80");
+    EXPECT_EQ(search(3, 0), 30000 - 1);
+    EXPECT_EQ(ss().pv[0][0].toText(), "b1b8");
+}
+
 TEST_F(AlphaBetaTest, ThirdOccurrenceWithinTheReversibleWindowIsADraw) {
     Position& pos = load("4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 2 40");
     const uint32_t key = pos.hashKey;
