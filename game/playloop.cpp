@@ -21,8 +21,8 @@ void sleepTick() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 }  // namespace
 
 // The first legal move stands in when the search found none (every root
-// move failed low at depth 1, or the root was a draw by the fifty-move rule
-// before any move was searched).
+// move failed low at depth 1, or the end of the program came before the
+// first iteration was complete).
 std::unique_ptr<Move> legalChoice(Position& game, const Move& best) {
     if (!best.isEmpty())
         if (const std::optional<Move> found = game.legalMoveLike(best)) return std::make_unique<Move>(*found);

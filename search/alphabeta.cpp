@@ -27,8 +27,11 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
 
     // Step 1. Repetition: the node's own key already stood twice within the
     // reversible part of the line. A null-move search skips the draw checks,
-    // since its positions never occurred.
-    if (!nullMoveActive) {
+    // since its positions never occurred, and so does the root: whatever the
+    // game's draw rules say of it, the engine is asked for a move, and only a
+    // search of its moves finds one (a mate, a capture that starts a new
+    // count) that is worth more than the draw.
+    if (ply > 0 && !nullMoveActive) {
         if (standsForThirdTime(repKeys, repCount, int64_t{pos.halfmoveClock} + 2)) return 0;
         // Step 2. Fifty-move rule: a draw, unless the move that reached the
         // hundredth half-move mated, as mate comes first in the rules too.

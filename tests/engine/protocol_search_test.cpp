@@ -259,25 +259,15 @@ TEST_F(SearchProtocolTest, ASearchWithoutAMovePlaysTheFirstLegalMove) {
     const std::string first = firstLegalMove();
     engine.send("go");
     EXPECT_EQ(moveOf(untilMove()), first);
+}
 
-    // At the fifty-move limit the root returns at once in every iteration:
-    // the first legal move is played and the draw is claimed.
-    EngineProcess e(TOLVANE_BINARY);
-    ASSERT_TRUE(e.skipStartup());
-    TempFile fifty("fifty.fen", "4k3/8/8/8/8/8/3PP3/R3K3 w - - 100 90\n");
-    e.send("load " + fifty.path());
-    e.send("legal");
-    e.send("go");
-    auto lines =
-        e.readUntilMatch([](const std::string& l) { return startsWith(l, "tellics draw"); }, milliseconds(10000));
-    ASSERT_TRUE(lines) << ::testing::PrintToString(e.lastLines());
-    std::string legalFirst, played;
-    for (const auto& l : *lines) {
-        if (legalFirst.empty() && isCoordinateMove(l)) legalFirst = l;
-        if (startsWith(l, "move ")) played = l.substr(5);
-    }
-    EXPECT_EQ(played, legalFirst);
-    EXPECT_EQ((*lines)[lines->size() - 2], "1/2-1/2 {Draw by fifty move rule}");
+TEST_F(SearchProtocolTest, AtTheFiftyMoveLimitTheRootIsSearched) {
+    // Taking the queen starts a new count: no draw, the game goes on.
+    TempFile fifty("fifty.fen", "4k3/8/8/8/8/8/8/q2QK3 w - - 100 90\n");
+    exchange({"load " + fifty.path(), "sd 3"});
+    engine.send("go");
+    EXPECT_EQ(moveOf(untilMove()), "d1a1");
+    EXPECT_EQ(exchange({}), Lines{});
 }
 
 TEST_F(SearchProtocolTest, AlmostNoTimeLeftStillMoves) {

@@ -371,6 +371,48 @@ TEST_F(UciProtocolTest, MateOnTheHundredthHalfMoveIsPlayed) {
     EXPECT_EQ(last->score, "mate 1");
 }
 
+// Every answer comes from a search: the first iteration is completed
+// whatever limit or stop comes, and the root searches its moves even when
+// the game's draw rules already hold for it.
+TEST_F(UciProtocolTest, EveryBestmoveIsSearched) {
+    const std::string scholar = "position startpos moves e2e4 e7e5 d1h5 b8c6 f1c4 g8f6";
+    const std::string knightsOutAndBack = " g1f3 g8f6 f3g1 f6g8";
+    struct Case {
+        std::string position;
+        std::vector<std::string> go;
+        const char* best;  // nullptr: any move the search names
+    };
+    const Case cases[] = {
+        {scholar, {"go nodes 10"}, "h5f7"},
+        {scholar, {"go movetime 1"}, "h5f7"},
+        {scholar, {"go infinite", "stop"}, "h5f7"},
+        {scholar, {"go depth 20", "stop"}, "h5f7"},
+        // The fifty-move limit reached: taking the queen starts a new count.
+        {"position fen 4k3/8/8/8/8/8/8/q2QK3 w - - 100 90", {"go depth 3"}, "d1a1"},
+        // The start position for the fourth time.
+        {"position startpos moves" + knightsOutAndBack + knightsOutAndBack + knightsOutAndBack,
+         {"go depth 3"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position + " / " + c.go.front());
+        engine->send(c.position);
+        for (const std::string& l : c.go) engine->send(l);
+        const auto lines = untilBestmove();
+        ASSERT_TRUE(lines);
+        ASSERT_GE(lines->size(), 2u);
+        const std::vector<std::string> best = words(lines->back());
+        if (c.best) {
+            EXPECT_EQ(best[1], c.best);
+        }
+        const auto last = parseInfo((*lines)[lines->size() - 2]);
+        ASSERT_TRUE(last) << (*lines)[lines->size() - 2];
+        EXPECT_GT(last->nodes, 0u);
+        ASSERT_FALSE(last->pv.empty());
+        EXPECT_EQ(last->pv.front(), best[1]);
+    }
+}
+
 TEST_F(UciProtocolTest, SecondGoWhileSearchingIsRefused) {
     engine->send("position startpos");
     engine->send("go movetime 400");

@@ -126,6 +126,7 @@ TEST_F(UciClockTest, PonderhitStartsTheClockForTheMove) {
     s.ponderStart = 1;
     s.pondering = 1;
     s.timeLimit = 100;
+    s.depth = 2;  // past the first iteration, which the clock never cuts short
     s.startTime = ClockReading::now();
     s.startTime.seconds -= 5;  // five seconds of pondering
     EXPECT_FALSE(s.outOfTime());

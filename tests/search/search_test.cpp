@@ -46,6 +46,19 @@ TEST_F(AlphaBetaTest, FiftyMoveRuleDrawsBeforeTheTableUnlessInNullMoveSearch) {
     EXPECT_GT(search(3, 2), 500);
 }
 
+// The root is asked for a move: it searches its moves whatever the draw
+// rules say of its own position. Here the queen taken starts a new count.
+TEST_F(AlphaBetaTest, RootSearchesItsMovesAtTheFiftyMoveLimit) {
+    const char* const queenHangs = "4k3/8/8/8/8/8/8/q2QK3 w - - 100 90";
+    load(queenHangs);
+    EXPECT_EQ(search(1, 1), 0);
+    SetUp();
+    load(queenHangs);
+    EXPECT_GT(search(2, 0), 500);
+    EXPECT_GT(ss().nodes, 0u);
+    EXPECT_EQ(ss().pv[0][0].toText(), "d1a1");
+}
+
 // The fifty-move draw gives way to a mate on the board, as in the game's
 // own result check; a check that can be met is still a draw.
 TEST_F(AlphaBetaTest, FiftyMoveRuleGivesWayToMate) {
@@ -87,10 +100,14 @@ TEST_F(AlphaBetaTest, ThirdOccurrenceWithinTheReversibleWindowIsADraw) {
     pos.halfmoveClock = 1;
     EXPECT_GT(search(2, 1), 500);
 
-    // A null-move search never calls a repetition.
+    // A null-move search never calls a repetition, nor does the root, which
+    // searches its moves.
     pos.halfmoveClock = 2;
     s.nullMoveActive = 1;
     EXPECT_GT(search(2, 1), 500);
+    s.nullMoveActive = 0;
+    EXPECT_GT(search(2, 0), 500);
+    EXPECT_FALSE(s.pv[0][0].isEmpty());
 }
 
 TEST_F(AlphaBetaTest, TableNeverCutsAtPliesZeroAndOne) {

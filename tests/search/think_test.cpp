@@ -323,12 +323,58 @@ TEST_F(ThinkTest, DepthOneFailLowAgainstTheMaterialWindowGivesNoMove) {
     EXPECT_EQ(ss().rootMoveFound, 0);
 }
 
+// Neither a limit nor a command cuts the first iteration short, so even
+// the shortest search answers with a searched move: here the mate, where the
+// first generated move loses the queen. Only the end of the program does.
+TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
+    const char* const scholarsMate = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
+    for (const bool command : {false, true}) {
+        SCOPED_TRACE(command ? "a command before the search" : "a limit of ten nodes");
+        SetUp();
+        limits.fixedDepth = 6;
+        if (command)
+            ss().interrupt = 1;
+        else
+            limits.nodeLimit = 10;
+        Move best;
+        const std::vector<std::string> out = lines(think(scholarsMate, &best));
+        EXPECT_EQ(best.toText(), "h5f7");
+        EXPECT_EQ(result.lastDepth, 1);
+        EXPECT_EQ(out.size(), 1u);
+    }
+
+    // No time at all: the clock is read in the first iteration here (it
+    // takes some 3000 nodes) and still waits for its end.
+    SetUp();
+    limits.fixedDepth = 1;
+    Move unhurried;
+    think(kMiddlegame, &unhurried);
+    ASSERT_GT(result.nodes, 2048u);
+    SetUp();
+    limits.timeMode = TimeMode::FixedTime;
+    limits.baseTime = 0;
+    Move hurried;
+    think(kMiddlegame, &hurried);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_EQ(result.lastDepth, 1);
+    EXPECT_TRUE(hurried.sameAs(unhurried)) << hurried.toText() << " " << unhurried.toText();
+
+    SetUp();
+    ss().quit = 1;
+    Move best;
+    EXPECT_EQ(think(scholarsMate, &best), "");
+    EXPECT_TRUE(best.isEmpty());
+    EXPECT_EQ(result.lastDepth, 0);
+    ss().quit = 0;
+}
+
 TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
     ss().analyze = 1;
     limits.timeMode = TimeMode::Clock;
     Position game;
-    // A drawn root (fifty-move rule) makes every iteration instant.
-    setFromFen(game, "4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 100 90");
+    // Every move of the root is a draw by the fifty-move rule, which makes
+    // every iteration instant.
+    setFromFen(game, "4k3/8/8/8/8/8/8/4K3 w - - 100 90");
     limits.engineSide = game.sideToMove;
     // Every iteration returns at once; the command comes well after the
     // last one, and think waits for it.
