@@ -20,9 +20,8 @@ namespace {
 void sleepTick() { std::this_thread::sleep_for(std::chrono::milliseconds(10)); }
 }  // namespace
 
-// The first legal move stands in when the search found none (every root
-// move failed low at depth 1, or the end of the program came before the
-// first iteration was complete).
+// The first legal move stands in when the search found none (the end of the
+// program came before its first iteration was complete).
 std::unique_ptr<Move> legalChoice(Position& game, const Move& best) {
     if (!best.isEmpty())
         if (const std::optional<Move> found = game.legalMoveLike(best)) return std::make_unique<Move>(*found);

@@ -314,13 +314,39 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
     EXPECT_EQ(out.find("tellics"), std::string::npos);
 }
 
-TEST_F(ThinkTest, DepthOneFailLowAgainstTheMaterialWindowGivesNoMove) {
-    // Black to move a rook down: every move fails low against (400, 600).
-    limits.fixedDepth = 1;
-    Move best;
-    think("4k3/8/8/8/8/8/8/R3K3 b - - 0 1", &best);
-    EXPECT_TRUE(best.isEmpty());
-    EXPECT_EQ(ss().rootMoveFound, 0);
+// The first window lies around the material balance; where the value lies
+// outside it (or the balance favours the side not to move), the root is
+// searched again: the first iteration always has the exact value and a move,
+// also when the opponent is to move, as in a ponder search.
+TEST_F(ThinkTest, FirstIterationHasTheExactValueAndAMove) {
+    const char* const positions[] = {
+        "4k3/8/8/8/8/8/8/R3K3 b - - 0 1",                                  // the side to move a rook down
+        "8/8/8/8/5R2/2pk4/5K2/8 b - - 0 1",                                // likewise, with a pawn
+        "2q1r1k1/1ppb4/r2p1Pp1/p4n1p/2P1n3/5NPP/PP3Q1K/2BRRB2 w - - 0 1",  // below the window
+        "1K1k4/1P6/8/8/8/8/r7/2R5 w - - 0 1",                              // above it
+        kMiddlegame,                                                       // inside it
+    };
+    for (const char* fen : positions) {
+        for (const bool opponentToMove : {false, true}) {
+            SCOPED_TRACE(std::string(fen) + (opponentToMove ? ", the opponent to move" : ""));
+            SetUp();
+            load(fen);
+            const int exact = search(1, 0);
+
+            SetUp();
+            Position game;
+            setFromFen(game, fen);
+            limits.fixedDepth = 1;
+            const uint8_t other = game.sideToMove == WHITE ? BLACK : WHITE;
+            limits.engineSide = opponentToMove ? other : game.sideToMove;
+            std::vector<IterationReport> reports;
+            result = ss().think(game, GameKeys(), limits, [&](const IterationReport& r) { reports.push_back(r); });
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].value, exact);
+            ASSERT_FALSE(reports[0].line.empty());
+            EXPECT_TRUE(reports[0].line[0].sameAs(result.move));
+        }
+    }
 }
 
 // Neither a limit nor a command cuts the first iteration short, so even
