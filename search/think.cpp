@@ -63,9 +63,14 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
 
     // Step 4 and 5. Time and depth limits.
     timeLimit = timeForMove();
-    const int maxDepth = searching.timeMode == TimeMode::FixedDepth
-                             ? std::clamp<int32_t>(searching.fixedDepth, 1, MAX_ITERATION)
-                             : MAX_ITERATION;
+    int maxDepth = searching.timeMode == TimeMode::FixedDepth
+                       ? std::clamp<int32_t>(searching.fixedDepth, 1, MAX_ITERATION)
+                       : MAX_ITERATION;
+    // A mate in n moves lies 2n - 1 plies deep; an iteration one ply deeper
+    // sees that the mated side has no move.
+    const bool mateSearch = searching.mateIn > 0;
+    const int32_t mateFound = mateSearch ? MATE_SCORE - (2 * std::min(searching.mateIn, MAX_PLY) - 1) : mateBoundHigh;
+    if (mateSearch) maxDepth = std::min(maxDepth, 2 * std::min(searching.mateIn, MAX_PLY));
 
     // Step 6.
     timedOut = 0;
@@ -92,8 +97,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
                 holdUntilInterrupted();
                 break;
             }
-        } else if (depth >= maxDepth || stop.load(std::memory_order_relaxed) || v <= mateBoundLow ||
-                   v >= mateBoundHigh) {
+        } else if (depth >= maxDepth || stop.load(std::memory_order_relaxed) || v <= mateBoundLow || v >= mateFound) {
             searchCompleted = !stop.load(std::memory_order_relaxed);
             break;
         }

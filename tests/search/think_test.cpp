@@ -394,6 +394,61 @@ TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
     ss().quit = 0;
 }
 
+// The root chooses among the moves it is given only: every line starts with
+// one of them, and the root's value, which holds for those moves alone,
+// never goes to the table.
+TEST_F(ThinkTest, RootChoosesAmongTheGivenMovesOnly) {
+    const char* const scholarsMate = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
+    Position game;
+    setFromFen(game, scholarsMate);
+    const MoveList legal = game.legalMoves();
+    for (int k = 0; k < legal.size(); ++k)
+        if (legal.at(k).toText() == "a2a3" || legal.at(k).toText() == "b1c3") limits.rootMoves.push_back(legal.at(k));
+    ASSERT_EQ(limits.rootMoves.size(), 2u);
+    // Three plies: no line of the search comes back to the root position.
+    limits.fixedDepth = 3;
+    Move best;
+    const std::vector<std::string> out = lines(think(scholarsMate, &best));
+    ASSERT_EQ(out.size(), 3u);
+    for (const std::string& l : out) {
+        const auto t = parseThinkingLine(l);
+        ASSERT_TRUE(t && !t->moves.empty()) << l;
+        EXPECT_TRUE(t->moves.front() == "a2a3" || t->moves.front() == "b1c3") << l;
+    }
+    EXPECT_TRUE(best.toText() == "a2a3" || best.toText() == "b1c3") << best.toText();
+    EXPECT_EQ(theHashTables->probe(game, game.sideToMove), nullptr);
+}
+
+// A search for a mate in n ends once one is found, or after 2n iterations.
+TEST_F(ThinkTest, MateSearchEndsOnTheMateOrAfterTwiceItsMoves) {
+    // White mates in two: Kc7 (or Kb6) first, the rook on the back rank next.
+    const char* const mateInTwo = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
+    struct Case {
+        const char* fen;
+        int mateIn;
+        int lastDepth;  // 0: at most 2 * mateIn
+        bool mate;
+    };
+    const Case cases[] = {
+        {kMateInOne, 3, 2, true},  // a mate is seen one ply beyond its move
+        {mateInTwo, 1, 2, false},
+        {mateInTwo, 2, 0, true},
+        {kStart, 2, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " mate " + std::to_string(c.mateIn));
+        SetUp();
+        limits.fixedDepth = MAX_ITERATION;
+        limits.mateIn = c.mateIn;
+        think(c.fen);
+        if (c.lastDepth)
+            EXPECT_EQ(result.lastDepth, c.lastDepth);
+        else
+            EXPECT_LE(result.lastDepth, 2 * c.mateIn);
+        EXPECT_EQ(result.lastValue >= 30000 - (2 * c.mateIn - 1), c.mate) << result.lastValue;
+    }
+}
+
 TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
     ss().analyze = 1;
     limits.timeMode = TimeMode::Clock;
