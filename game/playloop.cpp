@@ -16,9 +16,8 @@
 #include "game/game.h"
 #include "search/searchstate.h"
 
-// The first legal move stands in when the search found none (every root
-// move failed low at depth 1, or the root was a draw by the fifty-move rule
-// before any move was searched).
+// The first legal move stands in when the search found none (the end of the
+// program came before its first iteration was complete).
 std::unique_ptr<Move> legalChoice(Position& game, const Move& best) {
     if (!best.isEmpty())
         if (const std::optional<Move> found = game.legalMoveLike(best)) return std::make_unique<Move>(*found);
@@ -177,7 +176,9 @@ std::optional<Move> Game::expectedReply() {
 
 bool Game::bookMayPlay(const Position& pos, const SearchLimits& l) const {
     const SearchState& ss = *theSearchState;
+    // A search asked to choose among some moves, or to find a mate, is
+    // searched: the book knows neither.
     return theOpeningBook != nullptr && ownBook.load() && l.timeMode != TimeMode::FixedDepth && !l.infinite &&
-           l.nodeLimit == 0 && !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
+           l.nodeLimit == 0 && l.rootMoves.empty() && l.mateIn == 0 && !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
            pos.sideToMove == l.engineSide;
 }

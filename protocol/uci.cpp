@@ -232,9 +232,9 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
         return;
     }
     const uint8_t sideToMove = game.position->sideToMove;  // no search runs: the position stays
-    const UciGo request = parseGo(std::vector<std::string>(words.begin() + 1, words.end()), sideToMove);
-    for (const std::string& text : request.complaints) info(text);
+    UciGo request = parseGo(std::vector<std::string>(words.begin() + 1, words.end()), sideToMove);
     if (session.noPosition) {
+        for (const std::string& text : request.complaints) info(text);
         info("go: no position to search");
         sendLine("bestmove 0000");
         return;
@@ -245,8 +245,10 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
         std::lock_guard<std::mutex> lock(game.boardMutex);
         if (isPlayablePosition(*game.position, &why)) {
             noMove = game.position->legalMoves().isEmpty();
+            if (!noMove) chooseRootMoves(request, *game.position);
         }
     }
+    for (const std::string& text : request.complaints) info(text);
     if (!why.empty()) {
         info("go: unplayable position (" + why + ")");
         sendLine("bestmove 0000");

@@ -22,13 +22,22 @@ void readUciCommands(Game& game, std::istream& in);
 struct UciGo {
     SearchLimits limits;
     bool ponder = false;
-    // One text per parameter that was ignored, saying why.
+    // The words after "searchmoves", when it was given; chooseRootMoves
+    // makes them the root's moves.
+    bool searchMovesGiven = false;
+    std::vector<std::string> searchMoves;
+    // One text per parameter that was not taken as given, saying why.
     std::vector<std::string> complaints;
 };
 
 // Reads the parameters of "go" (the words after it) for a search of a
 // position with sideToMove to move.
 UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove);
+
+// The moves named after "searchmoves" that are legal in pos become the
+// root's moves; each other word is named in a complaint and left out, and
+// when none is legal every move is searched.
+void chooseRootMoves(UciGo& go, Position& pos);
 
 // Slots of the tables (a power of two of the "-h" family) that fit in the
 // given number of megabytes, and the megabytes a number of slots takes.

@@ -1,14 +1,19 @@
 // UCI "go": its parameters become the limits of a search. The mover's clock
 // goes through the engine's own clock rule, "movestogo" standing for the
 // moves left to the time control and most of the increment added; "movetime"
-// is a fixed time per move, "depth" a fixed depth, "nodes" a node limit.
+// is a fixed time per move, "depth" a fixed depth, "nodes" a node limit,
+// "mate" a search for a mate, "searchmoves" the root's moves to choose from.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "board/move.h"
+#include "board/position.h"
 #include "protocol/uci.h"
 
 namespace {
@@ -41,9 +46,31 @@ bool isGoKeyword(const std::string& word) {
 
 UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove) {
     UciGo go;
-    std::optional<int64_t> time[2], increment[2], movesToGo, moveTime, depth, nodes;
+    std::optional<int64_t> time[2], increment[2], movesToGo, moveTime, depth, nodes, mate;
     const auto complain = [&](const std::string& text) { go.complaints.push_back("go: " + text); };
 
+    // A number given badly stands for the smallest search it could mean
+    // (nothing, for movestogo), and the client is told what is searched.
+    struct Parameter {
+        const char* key;
+        std::optional<int64_t>* slot;
+        bool clock;                       // a time: below zero counts as zero
+        std::optional<int64_t> smallest;  // what a bad number becomes
+        const char* instead;              // the same in words
+    };
+    const Parameter parameters[] = {
+        {"wtime", &time[WHITE], true, 0, "counts as 0"},
+        {"btime", &time[BLACK], true, 0, "counts as 0"},
+        {"winc", &increment[WHITE], true, 0, "counts as 0"},
+        {"binc", &increment[BLACK], true, 0, "counts as 0"},
+        {"movetime", &moveTime, false, 0, "the shortest time is used"},
+        {"depth", &depth, false, 1, "depth 1 is searched"},
+        {"nodes", &nodes, false, 1, "one iteration is searched"},
+        {"mate", &mate, false, 1, "a mate in 1 is searched"},
+        {"movestogo", &movesToGo, false, std::nullopt, "ignored"},
+    };
+
+    bool reported[std::size(parameters)] = {};
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& key = words[i];
         if (key == "infinite") {
@@ -55,46 +82,35 @@ UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove) {
             continue;
         }
         if (key == "searchmoves") {
-            while (i + 1 < words.size() && !isGoKeyword(words[i + 1])) ++i;
-            complain("searchmoves is not supported; every move is searched");
+            go.searchMovesGiven = true;
+            while (i + 1 < words.size() && !isGoKeyword(words[i + 1])) go.searchMoves.push_back(words[++i]);
             continue;
         }
-        std::optional<int64_t>* slot = key == "wtime"       ? &time[WHITE]
-                                       : key == "btime"     ? &time[BLACK]
-                                       : key == "winc"      ? &increment[WHITE]
-                                       : key == "binc"      ? &increment[BLACK]
-                                       : key == "movestogo" ? &movesToGo
-                                       : key == "movetime"  ? &moveTime
-                                       : key == "depth"     ? &depth
-                                       : key == "nodes"     ? &nodes
-                                                            : nullptr;
-        if (key == "mate") {
-            if (i + 1 < words.size() && numberOf(words[i + 1])) ++i;
-            complain("mate is not supported; searching as usual");
-            continue;
-        }
-        if (!slot) continue;  // unknown words are ignored
+        const Parameter* p = std::find_if(std::begin(parameters), std::end(parameters),
+                                          [&](const Parameter& q) { return key == q.key; });
+        if (p == std::end(parameters)) continue;  // unknown words are ignored
         const std::optional<int64_t> value = i + 1 < words.size() ? numberOf(words[i + 1]) : std::nullopt;
         if (!value) {
-            complain(key + " needs a number; ignored");
+            complain(key + " needs a number; " + p->instead);
+            *p->slot = p->smallest;
+            reported[p - std::begin(parameters)] = true;
             continue;
         }
         ++i;
-        *slot = value;
+        *p->slot = value;
+        reported[p - std::begin(parameters)] = false;
     }
 
-    // Times and increments below zero count as zero; counts must be positive.
-    for (auto* clock : {&time[WHITE], &time[BLACK], &increment[WHITE], &increment[BLACK]}) {
-        if (*clock && **clock < 0) {
+    for (std::size_t k = 0; k < std::size(parameters); ++k) {
+        const Parameter& p = parameters[k];
+        std::optional<int64_t>& value = *p.slot;
+        if (!value || reported[k]) continue;
+        if (p.clock && *value < 0) {
             complain("a negative time counts as 0");
-            *clock = 0;
-        }
-    }
-    for (auto [count, name] : {std::pair{&movesToGo, "movestogo"}, std::pair{&moveTime, "movetime"},
-                               std::pair{&depth, "depth"}, std::pair{&nodes, "nodes"}}) {
-        if (*count && **count <= 0) {
-            complain(std::string(name) + " " + std::to_string(**count) + " is not positive; ignored");
-            count->reset();
+            value = 0;
+        } else if (!p.clock && *value <= 0) {
+            complain(std::string(p.key) + " " + std::to_string(*value) + " is not positive; " + p.instead);
+            value = p.smallest;
         }
     }
     if (depth && *depth > MAX_ITERATION) {
@@ -102,11 +118,19 @@ UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove) {
                  std::to_string(MAX_ITERATION) + " is searched");
         depth = MAX_ITERATION;
     }
+    // A mate in n moves lies 2n - 1 plies deep; the tables hold 31.
+    constexpr int64_t LONGEST_MATE = (MAX_ITERATION + 1) / 2;
+    if (mate && *mate > LONGEST_MATE) {
+        complain("mate " + std::to_string(*mate) + " is beyond " + std::to_string(LONGEST_MATE) + "; a mate in " +
+                 std::to_string(LONGEST_MATE) + " is searched");
+        mate = LONGEST_MATE;
+    }
 
     SearchLimits& l = go.limits;
     // A ponder search goes on as a timed one at "ponderhit".
     l.ponderBecomesTimed = 1;
     l.engineSide = sideToMove;
+    if (mate) l.mateIn = static_cast<int32_t>(*mate);
     if (depth) {
         l.timeMode = TimeMode::FixedDepth;
         l.fixedDepth = static_cast<int32_t>(*depth);
@@ -120,10 +144,29 @@ UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove) {
         l.increment = static_cast<int32_t>(increment[sideToMove].value_or(0));
         l.movesToGo = static_cast<int32_t>(movesToGo.value_or(0));
     } else {
-        // No limit of time or depth: the deepest search the tables hold.
+        // No limit of time or depth: the deepest search the tables hold (or
+        // the depth of the mate asked for).
         l.timeMode = TimeMode::FixedDepth;
-        l.fixedDepth = MAX_ITERATION;
+        l.fixedDepth = mate ? static_cast<int32_t>(std::min<int64_t>(2 * *mate, MAX_ITERATION)) : MAX_ITERATION;
     }
     if (nodes) l.nodeLimit = static_cast<uint32_t>(*nodes);
     return go;
+}
+
+void chooseRootMoves(UciGo& go, Position& pos) {
+    if (!go.searchMovesGiven) return;
+    const MoveList legal = pos.legalMoves();
+    for (const std::string& word : go.searchMoves) {
+        std::string text = word;
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        bool found = false;
+        for (int k = 0; k < legal.size() && !found; ++k) {
+            if (legal.at(k).toText() != text) continue;
+            found = true;
+            go.limits.rootMoves.push_back(legal.at(k));
+        }
+        if (!found) go.complaints.push_back("go: searchmoves: '" + word + "' is no legal move; left out");
+    }
+    if (go.limits.rootMoves.empty())
+        go.complaints.push_back("go: searchmoves names no legal move; every move is searched");
 }

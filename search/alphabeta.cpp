@@ -27,11 +27,18 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
 
     // Step 1. Repetition: the node's own key already stood twice within the
     // reversible part of the line. A null-move search skips the draw checks,
-    // since its positions never occurred.
-    if (!nullMoveActive) {
+    // since its positions never occurred, and so does the root: whatever the
+    // game's draw rules say of it, the engine is asked for a move, and only a
+    // search of its moves finds one (a mate, a capture that starts a new
+    // count) that is worth more than the draw.
+    if (ply > 0 && !nullMoveActive) {
         if (standsForThirdTime(repKeys, repCount, int64_t{pos.halfmoveClock} + 2)) return 0;
-        // Step 2. Fifty-move rule.
-        if (pos.halfmoveClock >= 100) return 0;
+        // Step 2. Fifty-move rule: a draw, unless the move that reached the
+        // hundredth half-move mated, as mate comes first in the rules too.
+        if (pos.halfmoveClock >= 100) {
+            if (pos.inCheck() && pos.legalMoves().isEmpty()) return static_cast<int16_t>(ply - MATE_SCORE);
+            return 0;
+        }
     }
 
     // Step 3. Probe the table. Near the root it only supplies the hash move,
@@ -153,6 +160,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         }
         list.bestToFront();
         Move m = list.pop();
+        if (ply == 0 && !isRootMove(m)) continue;
 
         // At the horizon, a move leaving the mover so far below alpha that
         // the quiescence search would stand pat at once on material alone
@@ -215,8 +223,9 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     // Step 9. No legal move: mate or stalemate.
     if (!legalFound) return inCheck ? static_cast<int16_t>(ply - MATE_SCORE) : 0;
 
-    // Step 10. Killers and the table, except inside a null-move search.
-    if (nullMoveActive) return alpha;
+    // Step 10. Killers and the table, except inside a null-move search. A
+    // root that chose among some of its moves has no value of its own.
+    if (nullMoveActive || (ply == 0 && !searching.rootMoves.empty())) return alpha;
 
     killer3From[ply] = killer2From[ply];
     killer3To[ply] = killer2To[ply];

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "board/move.h"
 #include "board/types.h"
 
 // Initial engine clock in centiseconds; differs between the two builds.
@@ -35,6 +37,12 @@ struct SearchLimits {
     // A ponder search that goes on as a timed one when pondering is lifted
     // (the expected move came); otherwise only a command ends pondering.
     uint8_t ponderBecomesTimed = 0;
+    // The root chooses among these moves only (UCI "searchmoves"; each a
+    // legal move of the position); empty: among all its moves.
+    std::vector<Move> rootMoves;
+    // Looks for a mate in this many moves (UCI "mate"): the search ends once
+    // one is found, and after 2 * mateIn iterations at the latest; 0 = none.
+    int32_t mateIn = 0;
 
     // The limits of a fixed-depth search by side, everything else default.
     static SearchLimits fixedDepthSearch(int32_t depth, uint8_t side) {

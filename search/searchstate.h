@@ -114,10 +114,11 @@ public:
     // The root line as far as it can be played from the searched position.
     std::vector<Move> legalLine();
 
-    bool outOfTime();                 // reads the clock; sets timedOut and stop when over
-    bool searchMustEnd();             // after each searched move: a command or a limit ends it (inline below)
-    void storePvMove(const Move& m);  // m becomes the best line at the current ply
-    void holdUntilInterrupted();      // deepest iteration done while pondering or analysing
+    bool isRootMove(const Move& m) const;  // one the root may choose (all but those searchmoves leaves out)
+    bool outOfTime();                      // reads the clock; sets timedOut and stop when over
+    bool searchMustEnd();                  // after each searched move: a command or a limit ends it (inline below)
+    void storePvMove(const Move& m);       // m becomes the best line at the current ply
+    void holdUntilInterrupted();           // deepest iteration done while pondering or analysing
 
     Position* position;  // the search's own copy of the game position
     // Iterating stops once a value reaches these; think widens them when it
@@ -128,18 +129,29 @@ public:
 
 inline bool SearchState::searchMustEnd() {
     // A command (or the end of the program) abandons the search at once; the
-    // clock is read on every 1024th node.
+    // clock is read on every 1024th node. The first iteration is the least a
+    // search answers with and takes well under a millisecond: only the end
+    // of the program cuts it short.
     if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
         quit.load(std::memory_order_relaxed)) {
+        if (depth <= 1 && !quit.load(std::memory_order_relaxed)) return false;
         stop.store(1, std::memory_order_relaxed);
         return true;
     }
     if (searching.nodeLimit != 0 && nodes >= searching.nodeLimit) {
+        if (depth <= 1) return false;
         timedOut = 1;
         stop.store(1, std::memory_order_relaxed);
         return true;
     }
     return (nodes & 1023) == 0 && outOfTime();
+}
+
+inline bool SearchState::isRootMove(const Move& m) const {
+    if (searching.rootMoves.empty()) return true;
+    for (const Move& r : searching.rootMoves)
+        if (r.sameAs(m)) return true;
+    return false;
 }
 
 extern SearchState* theSearchState;

@@ -18,7 +18,8 @@ bool SearchState::outOfTime() {
         timeLimit =
             static_cast<int32_t>(std::min<int64_t>(int64_t{timeLimit} + startTime.elapsedTo(nowTime), INT32_MAX));
     }
-    if (startTime.elapsedTo(nowTime) <= timeLimit) return false;
+    // The first iteration is always completed (see searchMustEnd).
+    if (depth <= 1 || startTime.elapsedTo(nowTime) <= timeLimit) return false;
     timedOut = 1;
     stop.store(1, std::memory_order_relaxed);
     return true;

@@ -63,9 +63,14 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
 
     // Step 4 and 5. Time and depth limits.
     timeLimit = timeForMove();
-    const int maxDepth = searching.timeMode == TimeMode::FixedDepth
-                             ? std::clamp<int32_t>(searching.fixedDepth, 1, MAX_ITERATION)
-                             : MAX_ITERATION;
+    int maxDepth = searching.timeMode == TimeMode::FixedDepth
+                       ? std::clamp<int32_t>(searching.fixedDepth, 1, MAX_ITERATION)
+                       : MAX_ITERATION;
+    // A mate in n moves lies 2n - 1 plies deep; an iteration one ply deeper
+    // sees that the mated side has no move.
+    const bool mateSearch = searching.mateIn > 0;
+    const int32_t mateFound = mateSearch ? MATE_SCORE - (2 * std::min(searching.mateIn, MAX_PLY) - 1) : mateBoundHigh;
+    if (mateSearch) maxDepth = std::min(maxDepth, 2 * std::min(searching.mateIn, MAX_PLY));
 
     // Step 6.
     timedOut = 0;
@@ -92,8 +97,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
                 holdUntilInterrupted();
                 break;
             }
-        } else if (depth >= maxDepth || stop.load(std::memory_order_relaxed) || v <= mateBoundLow ||
-                   v >= mateBoundHigh) {
+        } else if (depth >= maxDepth || stop.load(std::memory_order_relaxed) || v <= mateBoundLow || v >= mateFound) {
             searchCompleted = !stop.load(std::memory_order_relaxed);
             break;
         }
@@ -104,18 +108,22 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         const int16_t w = officers > 13 ? 30 : (officers <= 4 ? 100 : 50);
 
         if (depth <= 1) {
-            // The first window lies around the material balance (White's view).
-            const int16_t m = position->material;
-            v = alphaBeta(static_cast<int16_t>(m - 100), static_cast<int16_t>(m + 100), rootSide, 0);
-        } else {
-            v = alphaBeta(a, b, rootSide, 0);
-            if (v <= a) {
-                v = alphaBeta(-MATE_SCORE, b, rootSide, 0);
-            } else if (v >= b) {
-                v = alphaBeta(a, MATE_SCORE, rootSide, 0);
-            }
-            if (v <= a || v >= b) v = alphaBeta(-MATE_SCORE, MATE_SCORE, rootSide, 0);
+            // The first window lies around the material balance, seen from
+            // the side to move as every score is.
+            const auto m =
+                static_cast<int16_t>(position->sideToMove == WHITE ? position->material : -position->material);
+            a = static_cast<int16_t>(m - 100);
+            b = static_cast<int16_t>(m + 100);
         }
+        // A value on a bound of the window is only a bound (and a fail low
+        // has no move): the root is searched again with a wider window.
+        v = alphaBeta(a, b, rootSide, 0);
+        if (v <= a) {
+            v = alphaBeta(-MATE_SCORE, b, rootSide, 0);
+        } else if (v >= b) {
+            v = alphaBeta(a, MATE_SCORE, rootSide, 0);
+        }
+        if (v <= a || v >= b) v = alphaBeta(-MATE_SCORE, MATE_SCORE, rootSide, 0);
         a = static_cast<int16_t>(v - w);
         b = static_cast<int16_t>(v + w);
 

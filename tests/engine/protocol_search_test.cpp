@@ -310,33 +310,42 @@ TEST_F(SearchProtocolTest, QuitDuringASearchEndsTheProgramAtOnce) {
     EXPECT_EQ(engine.waitForExit(milliseconds(1000)), 0);
 }
 
-TEST_F(SearchProtocolTest, ASearchWithoutAMovePlaysTheFirstLegalMove) {
-    // Behind by a rook at depth 1, every move fails low against the first
-    // window around the material balance.
+// The first line of every search, a ponder search's too, is from the
+// engine's side and names the move it would play. Here the material balance
+// lies far from what the side to move sees of it.
+TEST_F(SearchProtocolTest, FirstLinesShowTheEnginesSideAndAMove) {
+    // Black, a rook down, at depth 1.
     TempFile behind("behind.fen", "4k3/8/8/8/8/8/8/R3K3 b - - 0 1\n");
     exchange({"load " + behind.path(), "sd 1"});
-    const std::string first = firstLegalMove();
     engine.send("go");
-    EXPECT_EQ(moveOf(untilMove()), first);
+    const Lines lines = untilMove();
+    const auto iterations = thinkingLines(lines);
+    ASSERT_EQ(iterations.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_LT(iterations[0].value, -300);
+    EXPECT_EQ(iterations[0].line, moveOf(lines) + " ");
 
-    // At the fifty-move limit the root returns at once in every iteration:
-    // the first legal move is played and the draw is claimed.
-    EngineProcess e(TOLVANE_BINARY);
-    ASSERT_TRUE(e.skipStartup());
-    TempFile fifty("fifty.fen", "4k3/8/8/8/8/8/3PP3/R3K3 w - - 100 90\n");
-    e.send("load " + fifty.path());
-    e.send("legal");
-    e.send("go");
-    auto lines =
-        e.readUntilMatch([](const std::string& l) { return startsWith(l, "tellics draw"); }, milliseconds(10000));
-    ASSERT_TRUE(lines) << ::testing::PrintToString(e.lastLines());
-    std::string legalFirst, played;
-    for (const auto& l : *lines) {
-        if (legalFirst.empty() && isCoordinateMove(l)) legalFirst = l;
-        if (startsWith(l, "move ")) played = l.substr(5);
-    }
-    EXPECT_EQ(played, legalFirst);
-    EXPECT_EQ((*lines)[lines->size() - 2], "1/2-1/2 {Draw by fifty move rule}");
+    // White, a queen up, ponders on Black's reply after its move.
+    EngineProcess ponderer(TOLVANE_BINARY);
+    ASSERT_TRUE(ponderer.skipStartup());
+    TempFile ahead("ahead.fen", "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1\n");
+    for (const std::string& l : Lines{"load " + ahead.path(), "time 300", "go"}) ponderer.send(l);
+    ASSERT_TRUE(ponderer.readUntilMatch([](const std::string& l) { return startsWith(l, "move "); }));
+    const auto first = ponderer.readLine(milliseconds(5000));
+    ASSERT_TRUE(first);
+    const auto t = thinking(*first);
+    ASSERT_TRUE(t) << *first;
+    EXPECT_EQ(t->depth, 1);
+    EXPECT_GT(t->value, 300) << *first;
+    EXPECT_FALSE(t->line.empty()) << *first;
+}
+
+TEST_F(SearchProtocolTest, AtTheFiftyMoveLimitTheRootIsSearched) {
+    // Taking the queen starts a new count: no draw, the game goes on.
+    TempFile fifty("fifty.fen", "4k3/8/8/8/8/8/8/q2QK3 w - - 100 90\n");
+    exchange({"load " + fifty.path(), "sd 3"});
+    engine.send("go");
+    EXPECT_EQ(moveOf(untilMove()), "d1a1");
+    EXPECT_EQ(exchange({}), Lines{});
 }
 
 TEST_F(SearchProtocolTest, AlmostNoTimeLeftStillMoves) {

@@ -333,28 +333,156 @@ TEST_F(UciProtocolTest, UnplayablePositionsAnswerBestmoveNone) {
     EXPECT_TRUE(contains(legalAfter(kStart), words(lines->back())[1]));
 }
 
-TEST_F(UciProtocolTest, BadGoParametersAreNamedAndIgnored) {
+// A bad number is named, and a bad limit stands for the smallest search
+// it could mean, never for a search without end.
+TEST_F(UciProtocolTest, BadGoParametersAreNamedAndGiveTheSmallestSearch) {
     struct Case {
         const char* go;
         const char* complaint;
+        int depth;  // of the last iteration; 0: any
     };
     const Case cases[] = {
-        {"go depth -3 nodes 2000", "info string go: depth -3 is not positive; ignored"},
-        {"go depth x nodes 2000", "info string go: depth needs a number; ignored"},
-        {"go nodes 2000 depth", "info string go: depth needs a number; ignored"},
-        {"go wtime -100 btime 5000", "info string go: a negative time counts as 0"},
-        {"go movetime 0 nodes 2000", "info string go: movetime 0 is not positive; ignored"},
-        {"go depth 99 nodes 2000", "info string go: depth 99 is beyond 31; 31 is searched"},
-        {"go searchmoves e2e4 d2d4 depth 2", "info string go: searchmoves is not supported"},
+        {"go depth 0", "info string go: depth 0 is not positive; depth 1 is searched", 1},
+        {"go depth -3", "info string go: depth -3 is not positive; depth 1 is searched", 1},
+        {"go depth x", "info string go: depth needs a number; depth 1 is searched", 1},
+        {"go depth", "info string go: depth needs a number; depth 1 is searched", 1},
+        {"go nodes 0", "info string go: nodes 0 is not positive; one iteration is searched", 1},
+        {"go movetime 0", "info string go: movetime 0 is not positive; the shortest time is used", 0},
+        {"go movetime", "info string go: movetime needs a number; the shortest time is used", 0},
+        {"go wtime btime 5000", "info string go: wtime needs a number; counts as 0", 0},
+        {"go wtime -100 btime 5000", "info string go: a negative time counts as 0", 0},
+        {"go mate 0", "info string go: mate 0 is not positive; a mate in 1 is searched", 2},
+        {"go depth 99 nodes 2000", "info string go: depth 99 is beyond 31; 31 is searched", 0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.go);
         engine->send("position startpos");
+        const auto start = Clock::now();
+        engine->send(c.go);
+        const auto lines = untilBestmove(milliseconds(2000));
+        ASSERT_TRUE(lines);
+        EXPECT_LE(std::chrono::duration_cast<milliseconds>(Clock::now() - start).count(), 1000);
+        ASSERT_GE(lines->size(), 3u);
+        EXPECT_EQ(lines->front(), c.complaint);
+        EXPECT_TRUE(contains(legalAfter(kStart), words(lines->back())[1]));
+        const auto last = parseInfo((*lines)[lines->size() - 2]);
+        ASSERT_TRUE(last);
+        if (c.depth) {
+            EXPECT_EQ(last->depth, c.depth);
+        }
+    }
+}
+
+// "searchmoves" restricts the root's choice to the legal moves it names;
+// "mate n" ends on a mate in n or at twice n plies.
+TEST_F(UciProtocolTest, SearchmovesAndMate) {
+    struct Case {
+        const char* position;
+        const char* go;
+        std::vector<std::string> best;  // one of them
+        const char* complaint;          // or nullptr
+        const char* score;              // of the last iteration, or nullptr
+        int depth;                      // of the last iteration, 0: any
+    };
+    const char* const mateInTwo = "position fen k7/8/2K5/8/8/8/8/7R w - - 0 1";
+    const Case cases[] = {
+        {"position startpos", "go searchmoves a2a3 h2h4 depth 4", {"a2a3", "h2h4"}, nullptr, nullptr, 4},
+        {"position startpos",
+         "go depth 3 searchmoves e2e5 g1h3",
+         {"g1h3"},
+         "info string go: searchmoves: 'e2e5' is no legal move; left out",
+         nullptr,
+         3},
+        {"position startpos",
+         "go searchmoves e7e5 depth 2",
+         {},
+         "info string go: searchmoves names no legal move; every move is searched",
+         nullptr,
+         2},
+        {mateInTwo, "go mate 2", {"c6b6", "c6c7"}, nullptr, "mate 2", 0},
+        {mateInTwo, "go mate 1", {}, nullptr, nullptr, 2},
+        {mateInTwo, "go searchmoves h1h2 mate 2", {"h1h2"}, nullptr, nullptr, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.position) + " / " + c.go);
+        engine->send(c.position);
         engine->send(c.go);
         const auto lines = untilBestmove();
-        ASSERT_TRUE(lines) << c.go;
+        ASSERT_TRUE(lines);
         ASSERT_GE(lines->size(), 2u);
-        EXPECT_TRUE(startsWith(lines->front(), c.complaint)) << c.go << ": " << lines->front();
-        EXPECT_TRUE(contains(legalAfter(kStart), words(lines->back())[1])) << c.go;
+        const std::string best = words(lines->back())[1];
+        if (!c.best.empty()) {
+            EXPECT_TRUE(contains(c.best, best)) << lines->back();
+        }
+        if (c.complaint) {
+            EXPECT_TRUE(contains(*lines, c.complaint));
+        }
+        const auto last = parseInfo((*lines)[lines->size() - 2]);
+        ASSERT_TRUE(last);
+        if (c.score) {
+            EXPECT_EQ(last->score, c.score);
+        } else {
+            EXPECT_EQ(last->score.rfind("mate", 0), std::string::npos) << last->score;
+        }
+        if (c.depth) {
+            EXPECT_EQ(last->depth, c.depth);
+        }
+    }
+}
+
+// The move that reaches the hundredth half-move and mates is a mate, not a
+// fifty-move draw.
+TEST_F(UciProtocolTest, MateOnTheHundredthHalfMoveIsPlayed) {
+    engine->send("position fen 7k/8/6K1/8/8/8/8/1Q6 w - - 99 80");
+    engine->send("go depth 5");
+    const auto lines = untilBestmove();
+    ASSERT_TRUE(lines);
+    ASSERT_GE(lines->size(), 2u);
+    EXPECT_EQ(lines->back(), "bestmove b1b8");
+    const auto last = parseInfo((*lines)[lines->size() - 2]);
+    ASSERT_TRUE(last) << (*lines)[lines->size() - 2];
+    EXPECT_EQ(last->score, "mate 1");
+}
+
+// Every answer comes from a search: the first iteration is completed
+// whatever limit or stop comes, and the root searches its moves even when
+// the game's draw rules already hold for it.
+TEST_F(UciProtocolTest, EveryBestmoveIsSearched) {
+    const std::string scholar = "position startpos moves e2e4 e7e5 d1h5 b8c6 f1c4 g8f6";
+    const std::string knightsOutAndBack = " g1f3 g8f6 f3g1 f6g8";
+    struct Case {
+        std::string position;
+        std::vector<std::string> go;
+        const char* best;  // nullptr: any move the search names
+    };
+    const Case cases[] = {
+        {scholar, {"go nodes 10"}, "h5f7"},
+        {scholar, {"go movetime 1"}, "h5f7"},
+        {scholar, {"go infinite", "stop"}, "h5f7"},
+        {scholar, {"go depth 20", "stop"}, "h5f7"},
+        // The fifty-move limit reached: taking the queen starts a new count.
+        {"position fen 4k3/8/8/8/8/8/8/q2QK3 w - - 100 90", {"go depth 3"}, "d1a1"},
+        // The start position for the fourth time.
+        {"position startpos moves" + knightsOutAndBack + knightsOutAndBack + knightsOutAndBack,
+         {"go depth 3"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position + " / " + c.go.front());
+        engine->send(c.position);
+        for (const std::string& l : c.go) engine->send(l);
+        const auto lines = untilBestmove();
+        ASSERT_TRUE(lines);
+        ASSERT_GE(lines->size(), 2u);
+        const std::vector<std::string> best = words(lines->back());
+        if (c.best) {
+            EXPECT_EQ(best[1], c.best);
+        }
+        const auto last = parseInfo((*lines)[lines->size() - 2]);
+        ASSERT_TRUE(last) << (*lines)[lines->size() - 2];
+        EXPECT_GT(last->nodes, 0u);
+        ASSERT_FALSE(last->pv.empty());
+        EXPECT_EQ(last->pv.front(), best[1]);
     }
 }
 

@@ -35,6 +35,7 @@ TEST(UciGoTest, ParametersBecomeLimits) {
         uint32_t nodes;
         bool infinite, ponder;
         size_t complaints;
+        int32_t mate = 0;
     };
     const Case cases[] = {
         {"wtime 60000 btime 30000 winc 1000 binc 500", WHITE, TimeMode::Clock, 0, 6000, 1000, 0, 0, false, false, 0},
@@ -49,11 +50,24 @@ TEST(UciGoTest, ParametersBecomeLimits) {
         {"ponder wtime 5000 btime 5000", WHITE, TimeMode::Clock, 0, 500, 0, 0, 0, false, true, 0},
         {"", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 0},
         {"wtime -20 btime 100", WHITE, TimeMode::Clock, 0, 0, 0, 0, 0, false, false, 1},
-        {"depth 0 movestogo -1 nodes x", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 3},
+        // A bad limit stands for the smallest search; a bad movestogo is dropped.
+        {"depth 0 movestogo -1 nodes x", WHITE, TimeMode::FixedDepth, 1, 0, 0, 0, 1, false, false, 3},
+        {"depth", WHITE, TimeMode::FixedDepth, 1, 0, 0, 0, 0, false, false, 1},
+        {"movetime 0", WHITE, TimeMode::FixedTime, 0, 1, 0, 0, 0, false, false, 1},
+        {"movetime -5 depth", WHITE, TimeMode::FixedDepth, 1, 0, 0, 0, 0, false, false, 2},
+        {"wtime btime 500", WHITE, TimeMode::Clock, 0, 0, 0, 0, 0, false, false, 1},
+        {"nodes 0 movetime", WHITE, TimeMode::FixedTime, 0, 1, 0, 0, 1, false, false, 2},
         {"depth 64", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 1},
         {"depth 99999999999999 wtime", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 2},
-        {"mate 3 movetime 500", WHITE, TimeMode::FixedTime, 0, 450, 0, 0, 0, false, false, 1},
-        {"searchmoves e2e4 d2d4 movetime 500", WHITE, TimeMode::FixedTime, 0, 450, 0, 0, 0, false, false, 1},
+        // A mate in n is looked for 2n plies deep at most, within the other limits.
+        {"mate 3 movetime 500", WHITE, TimeMode::FixedTime, 0, 450, 0, 0, 0, false, false, 0, 3},
+        {"mate 2", WHITE, TimeMode::FixedDepth, 4, 0, 0, 0, 0, false, false, 0, 2},
+        {"mate 0", WHITE, TimeMode::FixedDepth, 2, 0, 0, 0, 0, false, false, 1, 1},
+        {"mate", WHITE, TimeMode::FixedDepth, 2, 0, 0, 0, 0, false, false, 1, 1},
+        {"mate 40", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 1, 16},
+        {"mate 5 depth 3", WHITE, TimeMode::FixedDepth, 3, 0, 0, 0, 0, false, false, 0, 5},
+        // The moves are the position's business (chooseRootMoves).
+        {"searchmoves e2e4 d2d4 movetime 500", WHITE, TimeMode::FixedTime, 0, 450, 0, 0, 0, false, false, 0},
         {"frobnicate depth 3 7", WHITE, TimeMode::FixedDepth, 3, 0, 0, 0, 0, false, false, 0},
     };
     for (const Case& c : cases) {
@@ -77,6 +91,37 @@ TEST(UciGoTest, ParametersBecomeLimits) {
         EXPECT_EQ(l.nodeLimit, c.nodes);
         EXPECT_EQ(l.infinite != 0, c.infinite);
         EXPECT_EQ(go.ponder, c.ponder);
+        EXPECT_EQ(go.complaints.size(), c.complaints);
+        EXPECT_EQ(l.mateIn, c.mate);
+    }
+}
+
+// The words after "searchmoves" up to the next parameter are the moves; the
+// legal ones become the root's moves, and without one every move stays.
+TEST(UciGoTest, SearchmovesKeepsTheLegalMovesNamed) {
+    struct Case {
+        const char* go;
+        std::vector<std::string> rootMoves;
+        size_t complaints;
+    };
+    const Case cases[] = {
+        {"searchmoves e2e4 d2d4 depth 3", {"e2e4", "d2d4"}, 0},
+        {"depth 3 searchmoves G1F3", {"g1f3"}, 0},
+        {"searchmoves e2e5 e2e4 x7 nodes 9", {"e2e4"}, 2},
+        {"searchmoves e7e5 infinite", {}, 2},
+        {"searchmoves", {}, 1},
+        {"depth 3", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.go);
+        Position pos;
+        pos.setInitialPosition();
+        pos.computeHashKeys();
+        UciGo go = parseGo(words(c.go), pos.sideToMove);
+        chooseRootMoves(go, pos);
+        std::vector<std::string> chosen;
+        for (const Move& m : go.limits.rootMoves) chosen.push_back(m.toText());
+        EXPECT_EQ(chosen, c.rootMoves);
         EXPECT_EQ(go.complaints.size(), c.complaints);
     }
 }
@@ -126,6 +171,7 @@ TEST_F(UciClockTest, PonderhitStartsTheClockForTheMove) {
     s.ponderStart = 1;
     s.pondering = 1;
     s.timeLimit = 100;
+    s.depth = 2;  // past the first iteration, which the clock never cuts short
     s.startTime = ClockReading::now();
     s.startTime.seconds -= 5;  // five seconds of pondering
     EXPECT_FALSE(s.outOfTime());

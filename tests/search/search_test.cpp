@@ -46,6 +46,47 @@ TEST_F(AlphaBetaTest, FiftyMoveRuleDrawsBeforeTheTableUnlessInNullMoveSearch) {
     EXPECT_GT(search(3, 2), 500);
 }
 
+// The root is asked for a move: it searches its moves whatever the draw
+// rules say of its own position. Here the queen taken starts a new count.
+TEST_F(AlphaBetaTest, RootSearchesItsMovesAtTheFiftyMoveLimit) {
+    const char* const queenHangs = "4k3/8/8/8/8/8/8/q2QK3 w - - 100 90";
+    load(queenHangs);
+    EXPECT_EQ(search(1, 1), 0);
+    SetUp();
+    load(queenHangs);
+    EXPECT_GT(search(2, 0), 500);
+    EXPECT_GT(ss().nodes, 0u);
+    EXPECT_EQ(ss().pv[0][0].toText(), "d1a1");
+}
+
+// The fifty-move draw gives way to a mate on the board, as in the game's
+// own result check; a check that can be met is still a draw.
+TEST_F(AlphaBetaTest, FiftyMoveRuleGivesWayToMate) {
+    struct Case {
+        const char* fen;
+        int expected;  // at ply 2
+    };
+    const Case cases[] = {
+        {"1Q5k/8/6K1/8/8/8/8/8 b - - 100 80", 2 - 30000},  // mated by the hundredth half-move
+        {"1Q5k/8/6K1/8/8/8/8/8 b - - 140 90", 2 - 30000},
+        {"1Q5k/8/5K2/8/8/8/8/8 b - - 100 80", 0},  // in check, Kh7 answers it
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 100 80", 0},  // stalemate
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        load(c.fen);
+        EXPECT_EQ(search(3, 2), c.expected) << c.fen;
+        EXPECT_EQ(ss().nodes, 0u) << c.fen;
+    }
+
+    // With the clock at 99, the mate on the back rank is worth more than
+    // every drawing move at the hundredth half-move.
+    SetUp();
+    load("7k/8/6K1/8/8/8/8/1Q6 w - - 99 80");
+    EXPECT_EQ(search(3, 0), 30000 - 1);
+    EXPECT_EQ(ss().pv[0][0].toText(), "b1b8");
+}
+
 TEST_F(AlphaBetaTest, ThirdOccurrenceWithinTheReversibleWindowIsADraw) {
     Position& pos = load("4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 2 40");
     const uint32_t key = pos.hashKey;
@@ -59,10 +100,14 @@ TEST_F(AlphaBetaTest, ThirdOccurrenceWithinTheReversibleWindowIsADraw) {
     pos.halfmoveClock = 1;
     EXPECT_GT(search(2, 1), 500);
 
-    // A null-move search never calls a repetition.
+    // A null-move search never calls a repetition, nor does the root, which
+    // searches its moves.
     pos.halfmoveClock = 2;
     s.nullMoveActive = 1;
     EXPECT_GT(search(2, 1), 500);
+    s.nullMoveActive = 0;
+    EXPECT_GT(search(2, 0), 500);
+    EXPECT_FALSE(s.pv[0][0].isEmpty());
 }
 
 TEST_F(AlphaBetaTest, TableNeverCutsAtPliesZeroAndOne) {

@@ -314,21 +314,148 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
     EXPECT_EQ(out.find("tellics"), std::string::npos);
 }
 
-TEST_F(ThinkTest, DepthOneFailLowAgainstTheMaterialWindowGivesNoMove) {
-    // Black to move a rook down: every move fails low against (400, 600).
+// The first window lies around the material balance; where the value lies
+// outside it (or the balance favours the side not to move), the root is
+// searched again: the first iteration always has the exact value and a move,
+// also when the opponent is to move, as in a ponder search.
+TEST_F(ThinkTest, FirstIterationHasTheExactValueAndAMove) {
+    const char* const positions[] = {
+        "4k3/8/8/8/8/8/8/R3K3 b - - 0 1",                                  // the side to move a rook down
+        "8/8/8/8/5R2/2pk4/5K2/8 b - - 0 1",                                // likewise, with a pawn
+        "2q1r1k1/1ppb4/r2p1Pp1/p4n1p/2P1n3/5NPP/PP3Q1K/2BRRB2 w - - 0 1",  // below the window
+        "1K1k4/1P6/8/8/8/8/r7/2R5 w - - 0 1",                              // above it
+        kMiddlegame,                                                       // inside it
+    };
+    for (const char* fen : positions) {
+        for (const bool opponentToMove : {false, true}) {
+            SCOPED_TRACE(std::string(fen) + (opponentToMove ? ", the opponent to move" : ""));
+            SetUp();
+            load(fen);
+            const int exact = search(1, 0);
+
+            SetUp();
+            Position game;
+            setFromFen(game, fen);
+            limits.fixedDepth = 1;
+            const uint8_t other = game.sideToMove == WHITE ? BLACK : WHITE;
+            limits.engineSide = opponentToMove ? other : game.sideToMove;
+            std::vector<IterationReport> reports;
+            result = ss().think(game, GameKeys(), limits, [&](const IterationReport& r) { reports.push_back(r); });
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_EQ(reports[0].value, exact);
+            ASSERT_FALSE(reports[0].line.empty());
+            EXPECT_TRUE(reports[0].line[0].sameAs(result.move));
+        }
+    }
+}
+
+// Neither a limit nor a command cuts the first iteration short, so even
+// the shortest search answers with a searched move: here the mate, where the
+// first generated move loses the queen. Only the end of the program does.
+TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
+    const char* const scholarsMate = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
+    for (const bool command : {false, true}) {
+        SCOPED_TRACE(command ? "a command before the search" : "a limit of ten nodes");
+        SetUp();
+        limits.fixedDepth = 6;
+        if (command)
+            ss().interrupt = 1;
+        else
+            limits.nodeLimit = 10;
+        Move best;
+        const std::vector<std::string> out = lines(think(scholarsMate, &best));
+        EXPECT_EQ(best.toText(), "h5f7");
+        EXPECT_EQ(result.lastDepth, 1);
+        EXPECT_EQ(out.size(), 1u);
+    }
+
+    // No time at all: the clock is read in the first iteration here (it
+    // takes some 3000 nodes) and still waits for its end.
+    SetUp();
     limits.fixedDepth = 1;
+    Move unhurried;
+    think(kMiddlegame, &unhurried);
+    ASSERT_GT(result.nodes, 2048u);
+    SetUp();
+    limits.timeMode = TimeMode::FixedTime;
+    limits.baseTime = 0;
+    Move hurried;
+    think(kMiddlegame, &hurried);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_EQ(result.lastDepth, 1);
+    EXPECT_TRUE(hurried.sameAs(unhurried)) << hurried.toText() << " " << unhurried.toText();
+
+    SetUp();
+    ss().quit = 1;
     Move best;
-    think("4k3/8/8/8/8/8/8/R3K3 b - - 0 1", &best);
+    EXPECT_EQ(think(scholarsMate, &best), "");
     EXPECT_TRUE(best.isEmpty());
-    EXPECT_EQ(ss().rootMoveFound, 0);
+    EXPECT_EQ(result.lastDepth, 0);
+    ss().quit = 0;
+}
+
+// The root chooses among the moves it is given only: every line starts with
+// one of them, and the root's value, which holds for those moves alone,
+// never goes to the table.
+TEST_F(ThinkTest, RootChoosesAmongTheGivenMovesOnly) {
+    const char* const scholarsMate = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
+    Position game;
+    setFromFen(game, scholarsMate);
+    const MoveList legal = game.legalMoves();
+    for (int k = 0; k < legal.size(); ++k)
+        if (legal.at(k).toText() == "a2a3" || legal.at(k).toText() == "b1c3") limits.rootMoves.push_back(legal.at(k));
+    ASSERT_EQ(limits.rootMoves.size(), 2u);
+    // Three plies: no line of the search comes back to the root position.
+    limits.fixedDepth = 3;
+    Move best;
+    const std::vector<std::string> out = lines(think(scholarsMate, &best));
+    ASSERT_EQ(out.size(), 3u);
+    for (const std::string& l : out) {
+        const auto t = parseThinkingLine(l);
+        ASSERT_TRUE(t && !t->moves.empty()) << l;
+        EXPECT_TRUE(t->moves.front() == "a2a3" || t->moves.front() == "b1c3") << l;
+    }
+    EXPECT_TRUE(best.toText() == "a2a3" || best.toText() == "b1c3") << best.toText();
+    EXPECT_EQ(theHashTables->probe(game, game.sideToMove), nullptr);
+}
+
+// A search for a mate in n ends once one is found, or after 2n iterations.
+TEST_F(ThinkTest, MateSearchEndsOnTheMateOrAfterTwiceItsMoves) {
+    // White mates in two: Kc7 (or Kb6) first, the rook on the back rank next.
+    const char* const mateInTwo = "k7/8/2K5/8/8/8/8/7R w - - 0 1";
+    struct Case {
+        const char* fen;
+        int mateIn;
+        int lastDepth;  // 0: at most 2 * mateIn
+        bool mate;
+    };
+    const Case cases[] = {
+        {kMateInOne, 3, 2, true},  // a mate is seen one ply beyond its move
+        {mateInTwo, 1, 2, false},
+        {mateInTwo, 2, 0, true},
+        {kStart, 2, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fen) + " mate " + std::to_string(c.mateIn));
+        SetUp();
+        limits.fixedDepth = MAX_ITERATION;
+        limits.mateIn = c.mateIn;
+        think(c.fen);
+        if (c.lastDepth)
+            EXPECT_EQ(result.lastDepth, c.lastDepth);
+        else
+            EXPECT_LE(result.lastDepth, 2 * c.mateIn);
+        EXPECT_EQ(result.lastValue >= 30000 - (2 * c.mateIn - 1), c.mate) << result.lastValue;
+    }
 }
 
 TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
     ss().analyze = 1;
     limits.timeMode = TimeMode::Clock;
     Position game;
-    // A drawn root (fifty-move rule) makes every iteration instant.
-    setFromFen(game, "4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 100 90");
+    // Every move of the root is a draw by the fifty-move rule, which makes
+    // every iteration instant.
+    setFromFen(game, "4k3/8/8/8/8/8/8/4K3 w - - 100 90");
     limits.engineSide = game.sideToMove;
     // Every iteration returns at once; the command comes well after the
     // last one, and think waits for it.
