@@ -179,6 +179,6 @@ bool Game::bookMayPlay(const Position& pos, const SearchLimits& l) const {
     // A search asked to choose among some moves, or to find a mate, is
     // searched: the book knows neither.
     return theOpeningBook != nullptr && ownBook.load() && l.timeMode != TimeMode::FixedDepth && !l.infinite &&
-           l.nodeLimit == 0 && l.rootMoves.empty() && l.mateIn == 0 && !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
-           pos.sideToMove == l.engineSide;
+           l.nodeLimit == 0 && l.rootMoves.empty() && l.mateIn == 0 && !ss.analyze.load() && !ss.pondering.load() &&
+           !epdTestRunning && !ss.interrupt.load() && pos.sideToMove == l.engineSide;
 }
