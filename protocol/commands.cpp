@@ -111,9 +111,32 @@ void protover(Game&, std::istream& in) {
     if (nextWord(in) == "2") {
         sendLine(std::string("feature setboard=0 myname=\"Tolvane ") + VERSION + "\" " +
                  "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 " +
-                 "analyze=1 colors=0 ics=1 name=0 pause=0 " + "done=1");
+                 "analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 option=\"MultiPV -spin 1 1 " +
+                 std::to_string(MAX_MULTI_PV) + "\" done=1");
     } else {
         sendLine("Unable to set protocol. Missing or illegal protocol data.");
+    }
+}
+
+// "cores N": the threads of the next searches, held within 1..the most.
+void cores(Game& g, std::istream& in) {
+    const int32_t n = std::clamp(wordToNumber(nextWord(in)), 1, maxSearchThreads());
+    g.changeLimits([&](SearchLimits& l) { l.threads = n; });
+}
+
+// "option NAME=VALUE", for the options of the feature line; a value out of
+// range is held within it, and other options are refused.
+void option(Game& g, std::istream& in) {
+    std::string text;
+    std::getline(in, text);
+    const std::size_t at = text.find('=');
+    const std::size_t first = text.find_first_not_of(" \t");
+    const std::string name = at == std::string::npos || first >= at ? "" : text.substr(first, at - first);
+    if (name == "MultiPV") {
+        const int32_t n = std::clamp(wordToNumber(text.substr(at + 1)), 1, MAX_MULTI_PV);
+        g.changeLimits([&](SearchLimits& l) { l.multiPv = n; });
+    } else {
+        sendLine("Error (unknown option): " + text.substr(first == std::string::npos ? text.size() : first));
     }
 }
 
@@ -306,6 +329,8 @@ constexpr Command commands[] = {
     {"rejected", ignoreWord},
     {"legal", legal},
     {"mem", memory},
+    {"cores", cores},
+    {"option", option},
     {"name", ignoreLine},
     {"rating", ignoreLine},
     {"hard", hard},

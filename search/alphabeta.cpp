@@ -39,7 +39,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     hashMoveFrom = 0;
     hashMoveTo = 0;
     const int remaining = depth - ply;
-    if (const TtEntry* e = theHashTables->probe(pos, searchSide)) {
+    if (const auto e = theHashTables->probe(pos, searchSide)) {
         if (ply <= 1 || e->remainingDepth < remaining) {
             hashMoveFrom = e->moveFrom;
             hashMoveTo = e->moveTo;

@@ -11,6 +11,9 @@ extern const int32_t initialClock;
 
 constexpr int MAX_PLY = 32;
 constexpr int MAX_ITERATION = MAX_PLY - 1;  // the pv table and killers hold plies 0..31
+constexpr int MAX_MULTI_PV = 64;
+// Threads a search may use: at least 64, more on a machine with more.
+int maxSearchThreads();
 
 // How the time of a search is decided.
 enum class TimeMode : uint8_t {
@@ -35,6 +38,10 @@ struct SearchLimits {
     // A ponder search that goes on as a timed one when pondering is lifted
     // (the expected move came); otherwise only a command ends pondering.
     uint8_t ponderBecomesTimed = 0;
+    // Threads searching the root together (the first one's move is played)
+    // and the number of best root moves given a line of their own.
+    int32_t threads = 1;
+    int32_t multiPv = 1;
 
     // The limits of a fixed-depth search by side, everything else default.
     static SearchLimits fixedDepthSearch(int32_t depth, uint8_t side) {

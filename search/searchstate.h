@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "board/move.h"
@@ -41,6 +43,9 @@ struct SearchSignals {
     // search whose limits say so into a timed one.
     std::atomic<uint8_t> pondering{0};
     std::atomic<uint8_t> analyze{0};
+    // The nodes of the running search, brought up to date every 1024 nodes
+    // and at its end, for whoever sums the threads' counts.
+    std::atomic<uint32_t> publishedNodes{0};
 };
 
 // What the search learns and keeps between nodes, iterations and moves.
@@ -119,11 +124,28 @@ public:
     void storePvMove(const Move& m);  // m becomes the best line at the current ply
     void holdUntilInterrupted();      // deepest iteration done while pondering or analysing
 
+    // Lazy SMP: the helper threads of a search started with more than one
+    // thread search the same root with memories of their own and share the
+    // tables; the first thread (this one) plays the move and reports. Each
+    // helper is a search state of its own, kept between searches.
+    int helperIndex = 0;  // 0 for the main search, 1.. for its helpers
+    void startHelpers(const SearchLimits& limits);
+    void stopHelpers();
+    // Nodes searched by the running helpers so far.
+    uint32_t helperNodes() const;
+    // The next iteration's depth: helpers skip some, each its own pattern,
+    // so that they are not all at one depth with one another.
+    int nextDepth() const;
+
     Position* position;  // the search's own copy of the game position
     // Iterating stops once a value reaches these; think widens them when it
     // may not ponder, and loading, taking back and "go" put them back.
     int32_t mateBoundHigh = MATE_BOUND;
     int32_t mateBoundLow = -MATE_BOUND;
+
+private:
+    std::vector<std::unique_ptr<SearchState>> helpers;
+    std::vector<std::thread> helperThreads;
 };
 
 inline bool SearchState::searchMustEnd() {

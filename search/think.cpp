@@ -58,8 +58,9 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         std::memset(history, 0, sizeof(history));
     }
 
-    // Step 3. Entries of earlier searches may be replaced from now on.
-    theHashTables->markAllStale();
+    // Step 3. Entries of earlier searches may be replaced from now on (the
+    // helpers share the main search's tables).
+    if (helperIndex == 0) theHashTables->markAllStale();
 
     // Step 4 and 5. Time and depth limits.
     timeLimit = timeForMove();
@@ -82,6 +83,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     int16_t a = 0;
     int16_t b = 0;
     const uint8_t rootSide = searching.engineSide;
+    startHelpers(searching);
 
     // Step 7. The iterations.
     for (;;) {
@@ -98,7 +100,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
             break;
         }
 
-        ++depth;
+        depth = static_cast<int8_t>(nextDepth());
         nullMoveActive = 0;
         const int officers = position->officerCount;
         const int16_t w = officers > 13 ? 30 : (officers <= 4 ? 100 : 50);
@@ -128,7 +130,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
             r.depth = depth;
             r.value = v;
             r.elapsed = lastElapsed;
-            r.nodes = nodes;
+            r.nodes = nodes + helperNodes();
             r.line = legalLine();
             r.pondering = pondering.load(std::memory_order_relaxed) != 0;
             report(r);
@@ -140,6 +142,8 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
             expectedReply = depth >= 2 ? pv[1][0] : Move();
         }
     }
+
+    stopHelpers();
 
     // Step 8. Without pondering, a mate found stays the bar for the next search.
     if (!searching.ponderAllowed) {
@@ -158,7 +162,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     result.lastValue = lastValue;
     result.lastDepth = lastDepth;
     result.depth = depth;
-    result.nodes = nodes;
+    result.nodes = nodes + helperNodes();
     result.elapsed = lastElapsed;
     result.expectedReply = expectedReply;
     result.timedOut = timedOut != 0;

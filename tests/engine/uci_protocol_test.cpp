@@ -12,6 +12,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
+#include "search/limits.h"
 #include "tests/support/engine_process.h"
 #include "tests/support/fen_util.h"
 #include "tests/support/temp_file.h"
@@ -103,10 +104,12 @@ protected:
 };
 
 TEST_F(UciProtocolTest, Handshake) {
-    EXPECT_EQ(handshake,
-              (Lines{"id name Tolvane 1.31", "id author The Tolvane developers",
-                     "option name Hash type spin default 3 min 1 max 264", "option name Ponder type check default true",
-                     "option name Clear Hash type button", "uciok"}));
+    EXPECT_EQ(
+        handshake,
+        (Lines{"id name Tolvane 1.31", "id author The Tolvane developers",
+               "option name Hash type spin default 2 min 1 max 51200", "option name Ponder type check default true",
+               "option name Threads type spin default 1 min 1 max " + std::to_string(maxSearchThreads()),
+               "option name MultiPV type spin default 1 min 1 max 64", "option name Clear Hash type button", "uciok"}));
     // No xboard or console lines: unknown commands are ignored.
     EXPECT_EQ(exchange({"xboard", "protover 2", "bd", "help", "new", "e2e4", "ucinewgame", "debug on"}), Lines{});
     // A second "uci" identifies again.
@@ -370,20 +373,27 @@ TEST_F(UciProtocolTest, SecondGoWhileSearchingIsRefused) {
 TEST_F(UciProtocolTest, Options) {
     const Lines bad =
         exchange({"setoption name Hash value 99999999", "setoption name Hash value -5", "setoption name Hash value big",
-                  "setoption name Hash", "setoption name Ponder value maybe", "setoption name Threads value 4",
-                  "setoption value 3"});
+                  "setoption name Hash", "setoption name Ponder value maybe", "setoption name Threads value 0",
+                  "setoption name MultiPV value 65", "setoption name Threads value two",
+                  "setoption name Contempt value 4", "setoption value 3"});
     const Lines expected = {
-        "info string setoption: Hash must be a number of megabytes from 1 to 264, not '99999999'; ignored",
-        "info string setoption: Hash must be a number of megabytes from 1 to 264, not '-5'; ignored",
-        "info string setoption: Hash must be a number of megabytes from 1 to 264, not 'big'; ignored",
-        "info string setoption: Hash must be a number of megabytes from 1 to 264, not ''; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not '99999999'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not '-5'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not 'big'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not ''; ignored",
         "info string setoption: Ponder must be true or false, not 'maybe'; ignored",
-        "info string setoption: unknown option 'Threads'; ignored",
+        "info string setoption: Threads must be a number from 1 to " + std::to_string(maxSearchThreads()) +
+            ", not '0'; ignored",
+        "info string setoption: MultiPV must be a number from 1 to 64, not '65'; ignored",
+        "info string setoption: Threads must be a number from 1 to " + std::to_string(maxSearchThreads()) +
+            ", not 'two'; ignored",
+        "info string setoption: unknown option 'Contempt'; ignored",
         "info string setoption: no option name given",
     };
     EXPECT_EQ(bad, expected);
     EXPECT_EQ(exchange({"setoption name Hash value 16", "setoption name hash value 1",
-                        "setoption name Ponder value false", "setoption name Clear Hash", "ucinewgame"}),
+                        "setoption name Ponder value false", "setoption name Clear Hash",
+                        "setoption name Threads value 2", "setoption name multipv value 2", "ucinewgame"}),
               Lines{});
     // The engine searches as before with the smaller tables.
     engine->send("position startpos");
