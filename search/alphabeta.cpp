@@ -153,6 +153,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         }
         list.bestToFront();
         Move m = list.pop();
+        if (ply == 0 && excludedCount != 0 && excludedAtRoot(m)) continue;
 
         // At the horizon, a move leaving the mover so far below alpha that
         // the quiescence search would stand pat at once on material alone
@@ -215,8 +216,9 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     // Step 9. No legal move: mate or stalemate.
     if (!legalFound) return inCheck ? static_cast<int16_t>(ply - MATE_SCORE) : 0;
 
-    // Step 10. Killers and the table, except inside a null-move search.
-    if (nullMoveActive) return alpha;
+    // Step 10. Killers and the table, except inside a null-move search and
+    // at a root that leaves moves out.
+    if (nullMoveActive || (ply == 0 && excludedCount != 0)) return alpha;
 
     killer3From[ply] = killer2From[ply];
     killer3To[ply] = killer2To[ply];

@@ -89,6 +89,15 @@ struct RunningSearch {
     // pondering is lifted, which has not happened yet.
     uint8_t ponderStart = 0;
     Move expectedReply;
+    // Root moves the running pass leaves out: those that head the lines
+    // already found at this depth (several lines).
+    Move excludedRoot[MAX_MULTI_PV];
+    int32_t excludedCount = 0;
+    bool excludedAtRoot(const Move& m) const {
+        for (int32_t i = 0; i < excludedCount; ++i)
+            if (excludedRoot[i].sameAs(m)) return true;
+        return false;
+    }
 };
 
 class SearchState : public SearchSignals, public SearchMemory, public RunningSearch {
@@ -118,6 +127,11 @@ public:
     int16_t quiesce(int16_t alpha, int16_t beta, uint8_t searchSide);
     // The root line as far as it can be played from the searched position.
     std::vector<Move> legalLine();
+    // Several lines: after the iteration's first line (of value first), one
+    // full-window pass per further line, each leaving out the root moves of
+    // the lines before it. The lines are reported best first, and the best
+    // becomes the root line; returns its value.
+    int16_t searchFurtherLines(int16_t first, uint8_t rootSide, const IterationReporter& report);
 
     bool outOfTime();                 // reads the clock; sets timedOut and stop when over
     bool searchMustEnd();             // after each searched move: a command or a limit ends it (inline below)

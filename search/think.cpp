@@ -125,7 +125,9 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         lastElapsed = startTime.elapsedTo(ClockReading::now());
         if (stop.load(std::memory_order_relaxed)) continue;
         lastDepth = depth;
-        if (report) {
+        if (searching.multiPv > 1) {
+            v = searchFurtherLines(v, rootSide, report);
+        } else if (report) {
             IterationReport r;
             r.depth = depth;
             r.value = v;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "board/position.h"
 #include "tests/support/engine_process.h"
+#include "tests/support/fen_util.h"
 #include "tests/support/temp_file.h"
 
 namespace {
@@ -84,6 +86,22 @@ TEST_F(ProtocolTest, PingWhileThinking) {
     const auto after = exchange({"force"});
     for (const auto& l : after) EXPECT_FALSE(startsWith(l, "move ")) << l;
     EXPECT_FALSE(engine.readLine(milliseconds(300)).has_value());
+}
+
+// "cores": the engine plays its move with several threads at a fixed time.
+TEST_F(ProtocolTest, CoresSearchPlaysALegalMove) {
+    EXPECT_EQ(exchange({"xboard", "protover 2"}).size(), 1u);
+    engine.send("cores 3");
+    engine.send("st 1");
+    engine.send("e2e4");
+    const auto lines = engine.readUntilMatch([](const std::string& l) { return startsWith(l, "move "); },
+                                             std::chrono::milliseconds(5000));
+    ASSERT_TRUE(lines);
+    const std::string move = lines->back().substr(5);
+    Position pos;
+    ASSERT_TRUE(playFrom(pos, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {"e2e4"}));
+    const std::vector<std::string> legal = legalTexts(pos);
+    EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << move;
 }
 
 // The console reports read the game position while the engine thinks.

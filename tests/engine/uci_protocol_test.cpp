@@ -4,6 +4,7 @@
 // both protocols.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -399,6 +400,126 @@ TEST_F(UciProtocolTest, Options) {
     engine->send("position startpos");
     engine->send("go depth 4");
     ASSERT_TRUE(untilBestmove());
+}
+
+// Several threads: the search ends on "stop", on its time and at its depth
+// with one legal move, and "quit" ends it as promptly as with one thread.
+TEST_F(UciProtocolTest, ThreadedSearchEndsOnStopTimeAndQuit) {
+    EXPECT_EQ(exchange({"setoption name Threads value 4", "position startpos moves e2e4"}), Lines{});
+    const std::vector<std::string> legal = legalAfter(kStart, {"e2e4"});
+
+    engine->send("go infinite");
+    ASSERT_TRUE(engine->readUntilMatch([](const std::string& l) { return startsWith(l, "info depth 5"); }));
+    const auto start = Clock::now();
+    engine->send("stop");
+    const auto stopped = untilBestmove(milliseconds(1000));
+    ASSERT_TRUE(stopped) << "no bestmove a second after stop";
+    std::printf("stop latency with 4 threads: %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<milliseconds>(Clock::now() - start).count()));
+    EXPECT_TRUE(contains(legal, words(stopped->back())[1])) << stopped->back();
+
+    engine->send("go movetime 300");
+    const auto timed = untilBestmove(milliseconds(3000));
+    ASSERT_TRUE(timed);
+    EXPECT_TRUE(contains(legal, words(timed->back())[1])) << timed->back();
+
+    // At a fixed depth: one line per depth, the depths in order, node counts
+    // that never fall, the move that heads the last line.
+    engine->send("go depth 6");
+    const auto fixed = untilBestmove();
+    ASSERT_TRUE(fixed);
+    std::vector<Info> infos;
+    for (const auto& l : *fixed)
+        if (const auto info = parseInfo(l)) infos.push_back(*info);
+    ASSERT_EQ(infos.size(), 6u);
+    for (size_t i = 0; i < infos.size(); ++i) {
+        EXPECT_EQ(infos[i].depth, static_cast<int>(i + 1));
+        if (i > 0) {
+            EXPECT_GE(infos[i].nodes, infos[i - 1].nodes);
+        }
+    }
+    ASSERT_FALSE(infos.back().pv.empty());
+    EXPECT_EQ(words(fixed->back())[1], infos.back().pv.front());
+
+    engine->send("go infinite");
+    ASSERT_TRUE(engine->readUntilMatch([](const std::string& l) { return startsWith(l, "info depth 4"); }));
+    engine->send("quit");
+    EXPECT_EQ(engine->waitForExit(milliseconds(1000)), 0);
+}
+
+// Several lines: each depth gives lines 1..n in order of score with distinct
+// first moves, the best move heads line 1, and a position with fewer legal
+// moves gives as many lines as it has moves. With threads as well.
+TEST_F(UciProtocolTest, MultiPvLinesComeBestFirstWithDistinctFirstMoves) {
+    struct Case {
+        const char* fen;
+        int multiPv, threads, linesPerDepth;
+    };
+    const Case cases[] = {
+        {kStart, 3, 1, 3},
+        {"r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3", 4, 2, 4},
+        {"7k/8/8/8/8/8/8/K6R b - - 0 1", 5, 1, 2},  // the king has g7 and g8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        exchange({"setoption name MultiPV value " + std::to_string(c.multiPv),
+                  "setoption name Threads value " + std::to_string(c.threads), "position fen " + std::string(c.fen)});
+        engine->send("go depth 5");
+        const auto lines = untilBestmove();
+        ASSERT_TRUE(lines);
+        const std::vector<std::string> legal = legalAfter(c.fen);
+        std::map<int, std::vector<std::vector<std::string>>> byDepth;  // depth: the lines' words in order
+        for (const auto& l : *lines) {
+            const std::vector<std::string> w = words(l);
+            if (w.size() < 7 || w[0] != "info" || w[1] != "depth") continue;
+            ASSERT_EQ(w[3], "multipv") << l;
+            auto& lines = byDepth[std::stoi(w[2])];
+            EXPECT_EQ(std::stoi(w[4]), static_cast<int>(lines.size() + 1)) << l;
+            lines.push_back(w);
+        }
+        ASSERT_EQ(byDepth.size(), 5u);
+        for (const auto& [depth, rows] : byDepth) {
+            ASSERT_EQ(rows.size(), static_cast<size_t>(c.linesPerDepth)) << "depth " << depth;
+            std::vector<std::string> firstMoves;
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const auto& w = rows[k];
+                ASSERT_EQ(w[5], "score");
+                ASSERT_EQ(w[6], "cp") << "no mates in these positions";
+                if (k > 0) {
+                    EXPECT_LE(std::stoi(w[7]), std::stoi(rows[k - 1][7])) << "depth " << depth;
+                }
+                const auto pv = std::find(w.begin(), w.end(), "pv");
+                ASSERT_NE(pv, w.end());
+                ASSERT_NE(pv + 1, w.end());
+                EXPECT_TRUE(contains(legal, pv[1])) << pv[1];
+                EXPECT_FALSE(contains(firstMoves, pv[1])) << "depth " << depth << ": " << pv[1] << " twice";
+                firstMoves.push_back(pv[1]);
+            }
+        }
+        const auto& best = byDepth.rbegin()->second.front();
+        EXPECT_EQ(words(lines->back())[1], *(std::find(best.begin(), best.end(), "pv") + 1));
+    }
+}
+
+// A Hash beyond the machine's memory is cut to what fits, and said so; the
+// engine searches with whatever it got.
+TEST_F(UciProtocolTest, LargeHashIsGrantedOrCutWithANotice) {
+    for (const char* mb : {"32768", "51200"}) {
+        const Lines reply = exchange({std::string("setoption name Hash value ") + mb});
+        if (!reply.empty()) {
+            ASSERT_EQ(reply.size(), 1u);
+            const std::string prefix = "info string setoption: not enough memory; Hash is ";
+            ASSERT_TRUE(startsWith(reply[0], prefix)) << reply[0];
+            const int64_t got = std::stoll(reply[0].substr(prefix.size()));
+            EXPECT_GE(got, 1);
+            EXPECT_LT(got, std::stoll(mb));
+        }
+        engine->send("position startpos moves d2d4");
+        engine->send("go depth 6");
+        const auto lines = untilBestmove(milliseconds(30000));
+        ASSERT_TRUE(lines);
+        EXPECT_TRUE(contains(legalAfter(kStart, {"d2d4"}), words(lines->back())[1])) << lines->back();
+    }
 }
 
 TEST_F(UciProtocolTest, VeryLongLinesAreIgnored) {
