@@ -34,6 +34,7 @@ void SearchState::startHelpers(const SearchLimits& limits) {
         helpers.push_back(std::make_unique<SearchState>());
         helpers.back()->helperIndex = static_cast<int>(helpers.size());
     }
+    joinedHelperNodes = 0;
     if (count == 0) return;
 
     // The helpers search until they are stopped: no clock, no node limit,
@@ -64,10 +65,13 @@ void SearchState::startHelpers(const SearchLimits& limits) {
 void SearchState::stopHelpers() {
     for (size_t i = 0; i < helperThreads.size(); ++i) helpers[i]->interrupt.store(1, std::memory_order_relaxed);
     for (std::thread& t : helperThreads) t.join();
+    // Their counts stay part of the search's until the next one starts.
+    joinedHelperNodes = helperNodes();
     helperThreads.clear();
 }
 
 uint32_t SearchState::helperNodes() const {
+    if (helperThreads.empty()) return joinedHelperNodes;
     uint32_t sum = 0;
     for (size_t i = 0; i < helperThreads.size(); ++i) sum += helpers[i]->publishedNodes.load(std::memory_order_relaxed);
     return sum;

@@ -145,7 +145,7 @@ public:
     int helperIndex = 0;  // 0 for the main search, 1.. for its helpers
     void startHelpers(const SearchLimits& limits);
     void stopHelpers();
-    // Nodes searched by the running helpers so far.
+    // Nodes searched by the helpers of the running (or the last) search.
     uint32_t helperNodes() const;
     // The next iteration's depth: helpers skip some, each its own pattern,
     // so that they are not all at one depth with one another.
@@ -160,6 +160,7 @@ public:
 private:
     std::vector<std::unique_ptr<SearchState>> helpers;
     std::vector<std::thread> helperThreads;
+    uint32_t joinedHelperNodes = 0;  // the helpers' nodes once they have ended
 };
 
 inline bool SearchState::searchMustEnd() {
