@@ -69,7 +69,7 @@ int16_t Position::computePawnScore(uint8_t& whiteFiles, uint8_t& blackFiles) con
 // The cache is keyed by the pawns alone, so a score computed in one phase is
 // returned unchanged in the other until its slot is overwritten.
 int16_t Position::pawnScore() const {
-    if (const PawnEntry* entry = thePawnTable->probePawn(pawnHashKey)) return entry->score;
+    if (const auto entry = thePawnTable->probePawn(pawnHashKey)) return entry->score;
     uint8_t whiteFiles = 0;
     uint8_t blackFiles = 0;
     const int16_t score = computePawnScore(whiteFiles, blackFiles);

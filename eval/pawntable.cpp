@@ -1,12 +1,12 @@
 #include "eval/pawntable.h"
 
 #include <cstring>
-#include <new>
 
 PawnTable* thePawnTable = nullptr;
 
 bool PawnTable::allocate(uint32_t slots) {
-    pawnEntries.reset(new (std::nothrow) PawnEntry[slots]);
+    // Zeroed by the system, page by page as the table fills.
+    pawnEntries.reset(static_cast<Slot*>(std::calloc(slots, sizeof(Slot))));
     mask = pawnEntries ? slots - 1 : 0;
     return pawnEntries != nullptr;
 }
@@ -16,6 +16,4 @@ void PawnTable::release() {
     mask = 0;
 }
 
-void PawnTable::clear() {
-    std::memset(static_cast<void*>(pawnEntries.get()), 0, (size_t{mask} + 1) * sizeof(PawnEntry));
-}
+void PawnTable::clear() { std::memset(static_cast<void*>(pawnEntries.get()), 0, (size_t{mask} + 1) * sizeof(Slot)); }

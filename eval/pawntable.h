@@ -1,10 +1,17 @@
 // The pawn-structure table: pawn scores and file sets cached under the pawn
 // key. It has as many slots as the transposition table, which sizes it
 // (HashTables); the evaluation reaches it through thePawnTable.
+//
+// All search threads share it: an entry is one 64-bit word, read and
+// written with relaxed atomics, so a probe sees one store or another, never
+// a mix.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 struct PawnEntry {
     int16_t score;
@@ -15,16 +22,19 @@ struct PawnEntry {
 
 class PawnTable {
 public:
-    const PawnEntry* probePawn(uint32_t key) const {
-        const PawnEntry& e = pawnEntries[key & mask];
-        return e.key == key ? &e : nullptr;
+    // key (32 bits), score (16), White's files (8), Black's files (8).
+    using Slot = std::atomic<uint64_t>;
+
+    std::optional<PawnEntry> probePawn(uint32_t key) const {
+        const uint64_t word = pawnEntries[key & mask].load(std::memory_order_relaxed);
+        if (static_cast<uint32_t>(word) != key) return std::nullopt;
+        return PawnEntry{static_cast<int16_t>(word >> 32), static_cast<uint8_t>(word >> 48),
+                         static_cast<uint8_t>(word >> 56), key};
     }
     void storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles) {
-        PawnEntry& e = pawnEntries[key & mask];
-        e.score = score;
-        e.whiteFiles = whiteFiles;
-        e.blackFiles = blackFiles;
-        e.key = key;
+        const uint64_t word = uint64_t{key} | (uint64_t{static_cast<uint16_t>(score)} << 32) |
+                              (uint64_t{whiteFiles} << 48) | (uint64_t{blackFiles} << 56);
+        pawnEntries[key & mask].store(word, std::memory_order_relaxed);
     }
     // Has the processor fetch the slot of a key ahead of its probe.
     void prefetchPawn(uint32_t key) const { __builtin_prefetch(&pawnEntries[key & mask]); }
@@ -32,10 +42,16 @@ public:
     // Empty slots; false (and no table) when the memory is not there.
     bool allocate(uint32_t slots);
     void release();
+    // Only while no search runs.
     void clear();
 
-    std::unique_ptr<PawnEntry[]> pawnEntries;
     uint32_t mask = 0;
+
+private:
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::unique_ptr<Slot[], Free> pawnEntries;
 };
 
 // The table the evaluation reads; the transposition table's owner sets it.

@@ -161,9 +161,38 @@ void protover(Game&, std::istream& in) {
     if (*version == "2") {
         sendLine(std::string("feature setboard=0 myname=\"Tolvane ") + VERSION + "\" " +
                  "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 " +
-                 "analyze=1 colors=0 ics=1 name=0 pause=0 " + "done=1");
+                 "analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 option=\"MultiPV -spin 1 1 " +
+                 std::to_string(MAX_MULTI_PV) + "\" done=1");
     } else {
         sendLine("Unable to set protocol. Missing or illegal protocol data.");
+    }
+}
+
+// "cores N": the threads of the next searches, held within 1..the most.
+void cores(Game& g, std::istream& in) {
+    const std::optional<int32_t> value = numberArgument(in, "cores");
+    if (!value) return;
+    const int32_t n = std::clamp(*value, 1, maxSearchThreads());
+    g.changeLimits([&](SearchLimits& l) { l.threads = n; });
+}
+
+// "option NAME=VALUE", for the options of the feature line; a value out of
+// range is held within it, and other options are refused.
+void option(Game& g, std::istream& in) {
+    std::string text;
+    std::getline(in, text);
+    const std::size_t at = text.find('=');
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) {
+        sendLine("Error (missing argument): option");
+        return;
+    }
+    const std::string name = at == std::string::npos || first >= at ? "" : text.substr(first, at - first);
+    if (name == "MultiPV") {
+        const int32_t n = std::clamp(wordToNumber(text.substr(at + 1)), 1, MAX_MULTI_PV);
+        g.changeLimits([&](SearchLimits& l) { l.multiPv = n; });
+    } else {
+        sendLine("Error (unknown option): " + text.substr(first));
     }
 }
 
@@ -355,52 +384,22 @@ struct Command {
 
 // Tested in this order; the first entry with the word serves it.
 constexpr Command commands[] = {
-    {"help", help},
-    {"bd", board},
-    {"random", randomMode},
-    {"beep", beep},
-    {"new", newGame},
-    {"black", black},
-    {"white", white},
-    {"switch", switchSides},
-    {"sd", searchDepth},
-    {"st", secondsPerMove},
-    {"?", ignore},
-    {"ping", ping},
-    {"hint", hint},
-    {"protover", protover},
-    {"go", go},
-    {"accepted", accepted},
-    {"rejected", rejected},
-    {"legal", legal},
-    {"mem", memory},
-    {"name", ignoreLine},
-    {"rating", ignoreLine},
-    {"hard", hard},
-    {"easy", easy},
-    {"post", ignore},
-    {"nopost", ignore},
-    {"xboard", ignore},
-    {"force", force},
-    {"result", result},
-    {"edit", edit},
-    {"undo", undo},
-    {"remove", takeBackTwo},
-    {"analyze", analyze},
-    {"exit", exitAnalysis},
-    {"level", level},
-    {"time", engineClock},
-    {"otim", opponentClock},
-    {"computer", ignore},
-    {"load", load},
-    {"test", test},
-    {"ics", ics},
-    {".", ignore},
-    {"escapes", escapes},
-    {"perft", perft},
-    {"divide", divide},
-    {"bench", bench},
-    {"book", bookMoves},
+    {"help", help},         {"bd", board},           {"random", randomMode},
+    {"beep", beep},         {"new", newGame},        {"black", black},
+    {"white", white},       {"switch", switchSides}, {"sd", searchDepth},
+    {"st", secondsPerMove}, {"?", ignore},           {"ping", ping},
+    {"hint", hint},         {"protover", protover},  {"go", go},
+    {"accepted", accepted}, {"rejected", rejected},  {"legal", legal},
+    {"mem", memory},        {"cores", cores},        {"option", option},
+    {"name", ignoreLine},   {"rating", ignoreLine},  {"hard", hard},
+    {"easy", easy},         {"post", ignore},        {"nopost", ignore},
+    {"xboard", ignore},     {"force", force},        {"result", result},
+    {"edit", edit},         {"undo", undo},          {"remove", takeBackTwo},
+    {"analyze", analyze},   {"exit", exitAnalysis},  {"level", level},
+    {"time", engineClock},  {"otim", opponentClock}, {"computer", ignore},
+    {"load", load},         {"test", test},          {"ics", ics},
+    {".", ignore},          {"escapes", escapes},    {"perft", perft},
+    {"divide", divide},     {"bench", bench},        {"book", bookMoves},
 };
 
 // Any other word is a move. A word that names no legal move leaves a

@@ -10,7 +10,7 @@ void XboardFrontEnd::line(std::string_view text) { sendLine(text); }
 void XboardFrontEnd::text(std::string_view text) { sendText(text); }
 
 void XboardFrontEnd::iteration(const IterationReport& r) {
-    summary = whisperSummary(r);
+    if (r.multiPv <= 1) summary = whisperSummary(r);
     sendText(xboardThinkingLine(r));
 }
 

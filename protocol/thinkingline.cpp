@@ -75,7 +75,8 @@ std::string uciInfoLine(const IterationReport& r) {
     const int32_t e = r.elapsed;
     const uint64_t nps = uint64_t{r.nodes} * 1000 / static_cast<uint64_t>(e > 0 ? e : 1);
     char head[160];
-    std::snprintf(head, sizeof head, "info depth %d score %s nodes %u nps %llu time %d", r.depth,
+    const std::string rank = r.multiPv > 0 ? " multipv " + std::to_string(r.multiPv) : "";
+    std::snprintf(head, sizeof head, "info depth %d%s score %s nodes %u nps %llu time %d", r.depth, rank.c_str(),
                   uciScore(r.value).c_str(), r.nodes, static_cast<unsigned long long>(nps), static_cast<int>(e));
     std::string line = head;
     if (!r.line.empty()) line += " pv";

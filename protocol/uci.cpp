@@ -36,6 +36,9 @@ struct UciSession {
     // The last "position" was refused: "go" has nothing to search.
     bool noPosition = false;
     bool ponderOption = true;
+    // Taken into the limits of every "go".
+    int32_t threads = 1;
+    int32_t multiPv = 1;
 };
 
 void info(const std::string& text) { sendLine("info string " + text); }
@@ -70,6 +73,16 @@ std::string joined(std::vector<std::string>::const_iterator from, std::vector<st
 }
 
 SearchState& state() { return *theSearchState; }
+
+// A spin option's value from 1 to largest, written in digits.
+std::optional<int32_t> spinValue(const std::string& text, int32_t largest) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int32_t n = std::stoi(text);
+    if (n < 1 || n > largest) return std::nullopt;
+    return n;
+}
 bool searchRunning(const Game& game) { return game.thinkRequest.load(std::memory_order_acquire) != 0; }
 
 // Ends a running search; its "bestmove" is out when this returns.
@@ -85,6 +98,8 @@ void identify() {
     sendLine("option name Hash type spin default " + std::to_string(megabytesFor(theHashTables->slots())) +
              " min 1 max " + std::to_string(megabytesFor(tableSlotsFor(INT32_MAX))));
     sendLine("option name Ponder type check default true");
+    sendLine("option name Threads type spin default 1 min 1 max " + std::to_string(maxSearchThreads()));
+    sendLine("option name MultiPV type spin default 1 min 1 max " + std::to_string(MAX_MULTI_PV));
     sendLine("option name Clear Hash type button");
     sendLine("option name OwnBook type check default true");
     sendLine(std::string("option name BookFile type string default ") + BOOK_FILE_NAME);
@@ -142,6 +157,16 @@ void setOption(Game& game, UciSession& session, const std::vector<std::string>& 
             return;
         }
         session.ponderOption = v == "true";
+    } else if (key == "threads" || key == "multipv") {
+        const bool threads = key == "threads";
+        const int32_t largest = threads ? maxSearchThreads() : MAX_MULTI_PV;
+        const std::optional<int32_t> n = spinValue(value.value_or(""), largest);
+        if (!n) {
+            info("setoption: " + std::string(threads ? "Threads" : "MultiPV") + " must be a number from 1 to " +
+                 std::to_string(largest) + ", not '" + value.value_or("") + "'; ignored");
+            return;
+        }
+        (threads ? session.threads : session.multiPv) = *n;
     } else if (key == "clear hash") {
         endSearch(game);
         state().clearSearchMemory();
@@ -260,7 +285,10 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
         sendLine("bestmove 0000");
         return;
     }
-    game.setLimits(request.limits);
+    SearchLimits limits = request.limits;
+    limits.threads = session.threads;
+    limits.multiPv = session.multiPv;
+    game.setLimits(limits);
     ss.resetMateBounds();
     ss.analyze = 0;
     ss.pondering = request.ponder ? 1 : 0;
@@ -278,18 +306,14 @@ void newGame(Game& game, UciSession& session) {
 }  // namespace
 
 uint32_t tableSlotsFor(int64_t megabytes) {
-    // The "-h" family: 2^(n+13) slots for n = 1..10.
+    // The largest power of two that fits, from the smallest table of "-h" on.
     uint32_t slots = 1u << 14;
-    for (int n = 2; n <= 10; ++n) {
-        const uint32_t more = 1u << (n + 13);
-        if (megabytesFor(more) > megabytes) break;
-        slots = more;
-    }
+    while (slots < HashTables::MAX_SLOTS && megabytesFor(slots * 2) <= megabytes) slots *= 2;
     return slots;
 }
 
 int64_t megabytesFor(uint32_t slots) {
-    const int64_t bytes = int64_t{slots} * (sizeof(TtEntry) + sizeof(PawnEntry) + 1);
+    const int64_t bytes = static_cast<int64_t>(int64_t{slots} * HashTables::BYTES_PER_SLOT);
     return (bytes + (1 << 20) - 1) >> 20;
 }
 

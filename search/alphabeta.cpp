@@ -46,7 +46,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     hashMoveFrom = 0;
     hashMoveTo = 0;
     const int remaining = depth - ply;
-    if (const TtEntry* e = theHashTables->probe(pos, searchSide)) {
+    if (const auto e = theHashTables->probe(pos, searchSide)) {
         if (ply <= 1 || e->remainingDepth < remaining) {
             hashMoveFrom = e->moveFrom;
             hashMoveTo = e->moveTo;
@@ -160,7 +160,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         }
         list.bestToFront();
         Move m = list.pop();
-        if (ply == 0 && !isRootMove(m)) continue;
+        if (ply == 0 && (!isRootMove(m) || (excludedCount != 0 && excludedAtRoot(m)))) continue;
 
         // At the horizon, a move leaving the mover so far below alpha that
         // the quiescence search would stand pat at once on material alone
@@ -223,9 +223,10 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     // Step 9. No legal move: mate or stalemate.
     if (!legalFound) return inCheck ? static_cast<int16_t>(ply - MATE_SCORE) : 0;
 
-    // Step 10. Killers and the table, except inside a null-move search. A
-    // root that chose among some of its moves has no value of its own.
-    if (nullMoveActive || (ply == 0 && !searching.rootMoves.empty())) return alpha;
+    // Step 10. Killers and the table, except inside a null-move search and
+    // at a root that leaves moves out (searchmoves, or the lines already
+    // found for MultiPV): its value is not the position's own.
+    if (nullMoveActive || (ply == 0 && (excludedCount != 0 || !searching.rootMoves.empty()))) return alpha;
 
     killer3From[ply] = killer2From[ply];
     killer3To[ply] = killer2To[ply];

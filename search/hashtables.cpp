@@ -1,13 +1,71 @@
 // The key table, the transposition table and the pawn table.
 #include "search/hashtables.h"
 
+#include <unistd.h>
+
 #include <cstring>
-#include <new>
 
 #include "board/position.h"
 #include "board/zobrist.h"
 
 HashTables* theHashTables = nullptr;
+
+namespace {
+
+// The data word of a slot, low bits first: value (16), remaining depth (8),
+// move from (8), move to (8), en-passant square (8), the castling rights
+// (4), bound type (2), searching side (1), side to move (1).
+constexpr int REMAINING_SHIFT = 16;
+constexpr int FROM_SHIFT = 24;
+constexpr int TO_SHIFT = 32;
+constexpr int EP_SHIFT = 40;
+constexpr int CASTLE_SHIFT = 48;
+constexpr int BOUND_SHIFT = 52;
+constexpr int SEARCH_SIDE_SHIFT = 54;
+constexpr int SIDE_TO_MOVE_SHIFT = 55;
+// The bits besides the placement that a probe must find equal to its own.
+constexpr uint64_t IDENTITY_MASK = (uint64_t{0xFF} << EP_SHIFT) | (uint64_t{0xF} << CASTLE_SHIFT) |
+                                   (uint64_t{1} << SEARCH_SIDE_SHIFT) | (uint64_t{1} << SIDE_TO_MOVE_SHIFT);
+
+uint64_t identityBits(const Position& pos, uint8_t searchSide) {
+    return (uint64_t{static_cast<uint8_t>(pos.epSquare)} << EP_SHIFT) |
+           (uint64_t{pos.castleWhiteShort & 1u} << CASTLE_SHIFT) |
+           (uint64_t{pos.castleWhiteLong & 1u} << (CASTLE_SHIFT + 1)) |
+           (uint64_t{pos.castleBlackShort & 1u} << (CASTLE_SHIFT + 2)) |
+           (uint64_t{pos.castleBlackLong & 1u} << (CASTLE_SHIFT + 3)) |
+           (uint64_t{searchSide & 1u} << SEARCH_SIDE_SHIFT) | (uint64_t{pos.sideToMove & 1u} << SIDE_TO_MOVE_SHIFT);
+}
+
+int8_t remainingOf(uint64_t data) { return static_cast<int8_t>(data >> REMAINING_SHIFT); }
+
+TtEntry decode(uint32_t key, uint64_t data) {
+    TtEntry e;
+    e.key = key;
+    e.value = static_cast<int16_t>(data);
+    e.remainingDepth = remainingOf(data);
+    e.moveFrom = static_cast<uint8_t>(data >> FROM_SHIFT);
+    e.moveTo = static_cast<uint8_t>(data >> TO_SHIFT);
+    e.epSquare = static_cast<uint8_t>(data >> EP_SHIFT);
+    e.castleWhiteShort = (data >> CASTLE_SHIFT) & 1;
+    e.castleWhiteLong = (data >> (CASTLE_SHIFT + 1)) & 1;
+    e.castleBlackShort = (data >> (CASTLE_SHIFT + 2)) & 1;
+    e.castleBlackLong = (data >> (CASTLE_SHIFT + 3)) & 1;
+    e.boundType = (data >> BOUND_SHIFT) & 3;
+    e.searchSide = (data >> SEARCH_SIDE_SHIFT) & 1;
+    e.sideToMove = (data >> SIDE_TO_MOVE_SHIFT) & 1;
+    return e;
+}
+
+// The memory the tables may take: three quarters of the machine's, so that
+// a table that is filled up never drives the system out of memory.
+uint64_t memoryForTables() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return UINT64_MAX;
+    return static_cast<uint64_t>(pages) / 4 * 3 * static_cast<uint64_t>(pageSize);
+}
+
+}  // namespace
 
 HashTables::HashTables(uint32_t requestedMask) {
     generateKeys();
@@ -24,7 +82,6 @@ HashTables::HashTables(uint32_t requestedMask) {
         allocate(1);
     }
     shortOfMemory = slots != requestedMask + 1 || !ok;
-    clear();
     // The newest tables serve the evaluation until they go.
     previousPawnTable = thePawnTable;
     thePawnTable = &pawns;
@@ -41,9 +98,7 @@ uint32_t HashTables::resize(uint32_t wanted) {
         return current;
     }
     // The old tables go first, so that their memory can serve the new ones.
-    entries.reset();
-    pawns.release();
-    stale.reset();
+    release();
     uint32_t slots = wanted;
     bool ok = allocate(slots);
     while (!ok && slots > 16384) {
@@ -54,23 +109,31 @@ uint32_t HashTables::resize(uint32_t wanted) {
         allocate(1);
         slots = 1;
     }
-    clear();
     return slots;
 }
 
 bool HashTables::allocate(uint32_t slots) {
-    entries.reset(new (std::nothrow) TtEntry[slots]);
+    // Fresh tables come zeroed (empty, every slot stale) from the system,
+    // which hands out a page only when it is first written: a large table
+    // costs nothing until the search fills it.
+    if (slots > 1 && uint64_t{slots} * BYTES_PER_SLOT > memoryForTables()) return false;
+    entries.reset(static_cast<TtSlot*>(std::calloc(slots, sizeof(TtSlot))));
     const bool pawnsOk = pawns.allocate(slots);
-    stale.reset(new (std::nothrow) uint8_t[slots]);
-    if (!entries || !pawnsOk || !stale) {
-        entries.reset();
-        pawns.release();
-        stale.reset();
-        mask = 0;
+    touched.reset(static_cast<std::atomic<uint8_t>*>(std::calloc(slots, 1)));
+    if (!entries || !pawnsOk || !touched) {
+        release();
         return false;
     }
     mask = slots - 1;
+    generation = 1;
     return true;
+}
+
+void HashTables::release() {
+    entries.reset();
+    pawns.release();
+    touched.reset();
+    mask = 0;
 }
 
 void HashTables::generateKeys() {
@@ -78,45 +141,54 @@ void HashTables::generateKeys() {
         for (int col = 0; col < 14; ++col) zobrist[row][col] = zobrist::KEYS[row][col];
 }
 
+// Clearing and marking run while no search does, so plain writes serve.
 void HashTables::clear() {
     const size_t slots = size_t{mask} + 1;
-    std::memset(static_cast<void*>(entries.get()), 0, slots * sizeof(TtEntry));
+    std::memset(static_cast<void*>(entries.get()), 0, slots * sizeof(TtSlot));
     pawns.clear();
-    std::memset(stale.get(), 1, slots);
+    std::memset(static_cast<void*>(touched.get()), 0, slots);
+    generation = 1;
 }
 
-void HashTables::markAllStale() { std::memset(stale.get(), 1, size_t{mask} + 1); }
+void HashTables::markAllStale() {
+    if (++generation == 0) {
+        // The marks have gone round: none may look like the new search's.
+        std::memset(static_cast<void*>(touched.get()), 0, size_t{mask} + 1);
+        generation = 1;
+    }
+}
 
 void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
                        uint8_t moveTo, uint32_t boundType) {
     const uint32_t i = pos.hashKey & mask;
-    TtEntry& e = entries[i];
-    if (e.remainingDepth > remainingDepth && stale[i] == 0) return;
-    e.key = pos.hashKey;
-    e.value = value;
-    e.remainingDepth = remainingDepth;
-    e.searchSide = searchSide;
-    e.moveFrom = moveFrom;
-    e.moveTo = moveTo;
-    e.boundType = boundType;
-    e.sideToMove = pos.sideToMove;
-    e.castleWhiteShort = pos.castleWhiteShort;
-    e.castleWhiteLong = pos.castleWhiteLong;
-    e.castleBlackShort = pos.castleBlackShort;
-    e.castleBlackLong = pos.castleBlackLong;
-    e.epSquare = static_cast<uint8_t>(pos.epSquare);
-    stale[i] = 0;
+    TtSlot& slot = entries[i];
+    std::atomic<uint8_t>& mark = touched[i];
+    const bool fresh = mark.load(std::memory_order_relaxed) == generation;
+    if (fresh && remainingOf(slot.data.load(std::memory_order_relaxed)) > remainingDepth) return;
+    const uint64_t data = uint64_t{static_cast<uint16_t>(value)} |
+                          (uint64_t{static_cast<uint8_t>(remainingDepth)} << REMAINING_SHIFT) |
+                          (uint64_t{moveFrom} << FROM_SHIFT) | (uint64_t{moveTo} << TO_SHIFT) |
+                          (uint64_t{boundType & 3u} << BOUND_SHIFT) | identityBits(pos, searchSide);
+    slot.data.store(data, std::memory_order_relaxed);
+    slot.check.store(data ^ pos.hashKey, std::memory_order_relaxed);
+    if (!fresh) mark.store(generation, std::memory_order_relaxed);
 }
 
-const TtEntry* HashTables::probe(const Position& pos, uint8_t searchSide) {
+std::optional<TtEntry> HashTables::probe(const Position& pos, uint8_t searchSide) {
     const uint32_t i = pos.hashKey & mask;
-    const TtEntry& e = entries[i];
-    if (e.epSquare == static_cast<uint8_t>(pos.epSquare) && e.castleBlackLong == pos.castleBlackLong &&
-        e.castleBlackShort == pos.castleBlackShort && e.castleWhiteLong == pos.castleWhiteLong &&
-        e.castleWhiteShort == pos.castleWhiteShort && e.key == pos.hashKey && e.sideToMove == pos.sideToMove &&
-        e.searchSide == searchSide && e.remainingDepth > 0) {
-        stale[i] = 0;
-        return &e;
+    TtSlot& slot = entries[i];
+    const uint64_t data = slot.data.load(std::memory_order_relaxed);
+    const uint64_t check = slot.check.load(std::memory_order_relaxed);
+    if ((check ^ data) != pos.hashKey || (data & IDENTITY_MASK) != identityBits(pos, searchSide) ||
+        remainingOf(data) <= 0) {
+        return std::nullopt;
     }
-    return nullptr;
+    std::atomic<uint8_t>& mark = touched[i];
+    if (mark.load(std::memory_order_relaxed) != generation) mark.store(generation, std::memory_order_relaxed);
+    return decode(pos.hashKey, data);
+}
+
+TtEntry HashTables::entryAt(uint32_t i) const {
+    const uint64_t data = entries[i & mask].data.load(std::memory_order_relaxed);
+    return decode(static_cast<uint32_t>(entries[i & mask].check.load(std::memory_order_relaxed) ^ data), data);
 }

@@ -1,31 +1,54 @@
 // The engine's hashing resources: the random key table, the transposition
-// table with its stale marks, and the pawn-structure table. One object per
-// program, reached through theHashTables.
+// table with the marks of the current search, and the pawn-structure table.
+// One object per program, reached through theHashTables.
+//
+// Every search thread probes and stores the same tables at once. A slot is
+// two 64-bit words written and read with relaxed atomics: the data, and the
+// key XOR the data. A probe that reads the words of two different stores
+// finds a key that is not its own and misses, so a slot is never half of
+// one entry and half of another.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "eval/pawntable.h"
 
 class Position;
 
+// One entry as stored and as a probe returns it.
 struct TtEntry {
-    uint32_t key;
-    int16_t value;
-    int8_t remainingDepth;
-    uint8_t searchSide;
-    uint8_t sideToMove;
-    uint32_t boundType;  // 0 exact, 1 upper bound, 2 lower bound, 3 null move failed low
-    uint8_t castleWhiteShort, castleWhiteLong, castleBlackShort, castleBlackLong;
-    uint8_t epSquare;
-    uint8_t moveFrom, moveTo;
+    uint32_t key = 0;
+    int16_t value = 0;
+    int8_t remainingDepth = 0;
+    uint8_t searchSide = 0;
+    uint8_t sideToMove = 0;
+    uint32_t boundType = 0;  // 0 exact, 1 upper bound, 2 lower bound, 3 null move failed low
+    uint8_t castleWhiteShort = 0, castleWhiteLong = 0, castleBlackShort = 0, castleBlackLong = 0;
+    uint8_t epSquare = 0;
+    uint8_t moveFrom = 0, moveTo = 0;
 };
 
 enum : uint32_t { BOUND_EXACT = 0, BOUND_UPPER = 1, BOUND_LOWER = 2, BOUND_NULL_FAILED = 3 };
 
+// A transposition-table slot: the packed entry and its check word.
+struct TtSlot {
+    std::atomic<uint64_t> check;  // key ^ data
+    std::atomic<uint64_t> data;
+};
+static_assert(sizeof(TtSlot) == 16);
+
 class HashTables {
 public:
+    // Bytes one slot takes in all tables together: the transposition slot,
+    // the pawn slot and the search mark.
+    static constexpr uint64_t BYTES_PER_SLOT = sizeof(TtSlot) + sizeof(PawnTable::Slot) + 1;
+    // The most slots a table may have.
+    static constexpr uint32_t MAX_SLOTS = 1u << 31;
+
     // mask = number of slots minus one; when memory is short, halved until
     // they fit (shortOfMemory then says so). The pawn table becomes the
     // evaluation's.
@@ -39,11 +62,15 @@ public:
     // memory is short, halved until they fit. Returns the slots obtained.
     uint32_t resize(uint32_t slots);
     uint32_t slots() const { return mask + 1; }
+    // A new search begins: every entry may be replaced until it is stored
+    // or found again.
     void markAllStale();
     void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
                uint8_t moveTo, uint32_t boundType);
-    const TtEntry* probe(const Position& pos, uint8_t searchSide);
-    const PawnEntry* probePawn(uint32_t key) const { return pawns.probePawn(key); }
+    std::optional<TtEntry> probe(const Position& pos, uint8_t searchSide);
+    // The entry in slot i, whatever its key.
+    TtEntry entryAt(uint32_t i) const;
+    std::optional<PawnEntry> probePawn(uint32_t key) const { return pawns.probePawn(key); }
     void storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles) {
         pawns.storePawn(key, score, whiteFiles, blackFiles);
     }
@@ -53,17 +80,26 @@ public:
     void prefetchPawn(uint32_t key) const { pawns.prefetchPawn(key); }
 
     uint32_t zobrist[120][14];
-    std::unique_ptr<TtEntry[]> entries;
     PawnTable pawns;
-    std::unique_ptr<uint8_t[]> stale;
     uint32_t mask = 0;
     // Set when the tables got fewer slots than asked for (none at all when
     // slots() is 1).
     bool shortOfMemory = false;
 
 private:
+    struct Free {
+        void operator()(void* p) const { std::free(p); }
+    };
+    std::unique_ptr<TtSlot[], Free> entries;
+    // The search that last stored or found each slot; a slot is fresh when
+    // it holds the current one. Zero is no search.
+    std::unique_ptr<std::atomic<uint8_t>[], Free> touched;
+    // Changed only while no search runs.
+    uint8_t generation = 1;
+
     PawnTable* previousPawnTable = nullptr;
     bool allocate(uint32_t slots);
+    void release();
     void generateKeys();
 };
 

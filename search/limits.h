@@ -13,6 +13,9 @@ extern const int32_t initialClock;
 
 constexpr int MAX_PLY = 32;
 constexpr int MAX_ITERATION = MAX_PLY - 1;  // the pv table and killers hold plies 0..31
+constexpr int MAX_MULTI_PV = 64;
+// Threads a search may use: at least 64, more on a machine with more.
+int maxSearchThreads();
 
 // How the time of a search is decided.
 enum class TimeMode : uint8_t {
@@ -43,6 +46,10 @@ struct SearchLimits {
     // Looks for a mate in this many moves (UCI "mate"): the search ends once
     // one is found, and after 2 * mateIn iterations at the latest; 0 = none.
     int32_t mateIn = 0;
+    // Threads searching the root together (the first one's move is played)
+    // and the number of best root moves given a line of their own.
+    int32_t threads = 1;
+    int32_t multiPv = 1;
 
     // The limits of a fixed-depth search by side, everything else default.
     static SearchLimits fixedDepthSearch(int32_t depth, uint8_t side) {

@@ -16,6 +16,8 @@ struct IterationReport {
     uint32_t nodes = 0;
     std::vector<Move> line;  // the principal variation, as far as its moves are legal
     bool pondering = false;  // searched on the opponent's time
+    // With several lines, this line's rank (1 the best); 0 with one line.
+    int multiPv = 0;
 };
 
 using IterationReporter = std::function<void(const IterationReport&)>;

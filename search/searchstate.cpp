@@ -25,7 +25,10 @@ SearchState::SearchState() {
         for (auto& m : row) m.reset();
 }
 
-SearchState::~SearchState() { delete position; }
+SearchState::~SearchState() {
+    stopHelpers();
+    delete position;
+}
 
 void SearchMemory::clear() {
     for (uint8_t* killers : {killer1From, killer1To, killer2From, killer2To, killer3From, killer3To})
@@ -42,6 +45,7 @@ void SearchMemory::clear() {
 void SearchState::clearSearchMemory() {
     theHashTables->clear();
     SearchMemory::clear();
+    for (auto& helper : helpers) helper->SearchMemory::clear();
 }
 
 void SearchState::setGameKeys(const GameKeys& keys) {

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "board/move.h"
@@ -41,6 +43,9 @@ struct SearchSignals {
     // search whose limits say so into a timed one.
     std::atomic<uint8_t> pondering{0};
     std::atomic<uint8_t> analyze{0};
+    // The nodes of the running search, brought up to date every 1024 nodes
+    // and at its end, for whoever sums the threads' counts.
+    std::atomic<uint32_t> publishedNodes{0};
 };
 
 // What the search learns and keeps between nodes, iterations and moves.
@@ -84,6 +89,15 @@ struct RunningSearch {
     // pondering is lifted, which has not happened yet.
     uint8_t ponderStart = 0;
     Move expectedReply;
+    // Root moves the running pass leaves out: those that head the lines
+    // already found at this depth (several lines).
+    Move excludedRoot[MAX_MULTI_PV];
+    int32_t excludedCount = 0;
+    bool excludedAtRoot(const Move& m) const {
+        for (int32_t i = 0; i < excludedCount; ++i)
+            if (excludedRoot[i].sameAs(m)) return true;
+        return false;
+    }
 };
 
 class SearchState : public SearchSignals, public SearchMemory, public RunningSearch {
@@ -113,6 +127,11 @@ public:
     int16_t quiesce(int16_t alpha, int16_t beta, uint8_t searchSide);
     // The root line as far as it can be played from the searched position.
     std::vector<Move> legalLine();
+    // Several lines: after the iteration's first line (of value first), one
+    // full-window pass per further line, each leaving out the root moves of
+    // the lines before it. The lines are reported best first, and the best
+    // becomes the root line; returns its value.
+    int16_t searchFurtherLines(int16_t first, uint8_t rootSide, const IterationReporter& report);
 
     bool isRootMove(const Move& m) const;  // one the root may choose (all but those searchmoves leaves out)
     bool outOfTime();                      // reads the clock; sets timedOut and stop when over
@@ -120,11 +139,29 @@ public:
     void storePvMove(const Move& m);       // m becomes the best line at the current ply
     void holdUntilInterrupted();           // deepest iteration done while pondering or analysing
 
+    // Lazy SMP: the helper threads of a search started with more than one
+    // thread search the same root with memories of their own and share the
+    // tables; the first thread (this one) plays the move and reports. Each
+    // helper is a search state of its own, kept between searches.
+    int helperIndex = 0;  // 0 for the main search, 1.. for its helpers
+    void startHelpers(const SearchLimits& limits);
+    void stopHelpers();
+    // Nodes searched by the helpers of the running (or the last) search.
+    uint32_t helperNodes() const;
+    // The next iteration's depth: helpers skip some, each its own pattern,
+    // so that they are not all at one depth with one another.
+    int nextDepth() const;
+
     Position* position;  // the search's own copy of the game position
     // Iterating stops once a value reaches these; think widens them when it
     // may not ponder, and loading, taking back and "go" put them back.
     int32_t mateBoundHigh = MATE_BOUND;
     int32_t mateBoundLow = -MATE_BOUND;
+
+private:
+    std::vector<std::unique_ptr<SearchState>> helpers;
+    std::vector<std::thread> helperThreads;
+    uint32_t joinedHelperNodes = 0;  // the helpers' nodes once they have ended
 };
 
 inline bool SearchState::searchMustEnd() {

@@ -6,6 +6,7 @@
 #include "search/searchstate.h"
 
 bool SearchState::outOfTime() {
+    publishedNodes.store(nodes, std::memory_order_relaxed);
     // Pondering and analysis have no time limit; only commands end them.
     if (pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed) || searching.infinite) {
         return false;

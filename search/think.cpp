@@ -58,8 +58,9 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         std::memset(history, 0, sizeof(history));
     }
 
-    // Step 3. Entries of earlier searches may be replaced from now on.
-    theHashTables->markAllStale();
+    // Step 3. Entries of earlier searches may be replaced from now on (the
+    // helpers share the main search's tables).
+    if (helperIndex == 0) theHashTables->markAllStale();
 
     // Step 4 and 5. Time and depth limits.
     timeLimit = timeForMove();
@@ -87,6 +88,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     int16_t a = 0;
     int16_t b = 0;
     const uint8_t rootSide = searching.engineSide;
+    startHelpers(searching);
 
     // Step 7. The iterations.
     for (;;) {
@@ -102,7 +104,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
             break;
         }
 
-        ++depth;
+        depth = static_cast<int8_t>(nextDepth());
         nullMoveActive = 0;
         const int officers = position->officerCount;
         const int16_t w = officers > 13 ? 30 : (officers <= 4 ? 100 : 50);
@@ -131,12 +133,14 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         lastElapsed = startTime.elapsedTo(ClockReading::now());
         if (stop.load(std::memory_order_relaxed)) continue;
         lastDepth = depth;
-        if (report) {
+        if (searching.multiPv > 1) {
+            v = searchFurtherLines(v, rootSide, report);
+        } else if (report) {
             IterationReport r;
             r.depth = depth;
             r.value = v;
             r.elapsed = lastElapsed;
-            r.nodes = nodes;
+            r.nodes = nodes + helperNodes();
             r.line = legalLine();
             r.pondering = pondering.load(std::memory_order_relaxed) != 0;
             report(r);
@@ -148,6 +152,8 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
             expectedReply = depth >= 2 ? pv[1][0] : Move();
         }
     }
+
+    stopHelpers();
 
     // Step 8. Without pondering, a mate found stays the bar for the next search.
     if (!searching.ponderAllowed) {
@@ -166,7 +172,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     result.lastValue = lastValue;
     result.lastDepth = lastDepth;
     result.depth = depth;
-    result.nodes = nodes;
+    result.nodes = nodes + helperNodes();
     result.elapsed = lastElapsed;
     result.expectedReply = expectedReply;
     result.timedOut = timedOut != 0;

@@ -67,6 +67,9 @@ void runBench(Game& game) {
     const int32_t savedHigh = ss.mateBoundHigh;
     const int32_t savedLow = ss.mateBoundLow;
 
+    // With one thread the node count is the signature; with more ("cores")
+    // it varies from run to run, and the speed is the point.
+    const int32_t threads = game.limits().threads;
     auto pos = std::make_unique<Position>();
     uint64_t total = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -80,8 +83,9 @@ void runBench(Game& game) {
         }
         setUpFen(*pos, fen);
         ss.resetMateBounds();
-        const SearchResult result =
-            ss.think(*pos, GameKeys(), SearchLimits::fixedDepthSearch(BENCH_DEPTH, pos->sideToMove));
+        SearchLimits limits = SearchLimits::fixedDepthSearch(BENCH_DEPTH, pos->sideToMove);
+        limits.threads = threads;
+        const SearchResult result = ss.think(*pos, GameKeys(), limits);
         if (game.inputEnding()) {
             completed = false;
             break;

@@ -165,11 +165,11 @@ TEST(HashTablesTest, StoreAndProbeRules) {
     HashTables t(16383);
     Position p;
     setFromFen(p, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    EXPECT_EQ(t.probe(p, 1), nullptr);  // cleared: remaining depth 0
+    EXPECT_FALSE(t.probe(p, 1));  // cleared: remaining depth 0
 
     t.store(p, 5, 123, 1, 5, 7, BOUND_EXACT);
-    const TtEntry* e = t.probe(p, 1);
-    ASSERT_NE(e, nullptr);
+    const auto e = t.probe(p, 1);
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->value, 123);
     EXPECT_EQ(e->moveTo, 7);
 
@@ -186,35 +186,35 @@ TEST(HashTablesTest, StoreAndProbeRules) {
     // A probe hit keeps the slot from being replaced by a shallower result.
     t.store(p, 6, 80, 1, 0, 0, BOUND_UPPER);
     t.markAllStale();
-    ASSERT_NE(t.probe(p, 1), nullptr);
+    ASSERT_TRUE(t.probe(p, 1));
     t.store(p, 2, 90, 1, 0, 0, BOUND_UPPER);
     EXPECT_EQ(t.probe(p, 1)->value, 80);
 
     // Everything besides the placement must match too.
-    EXPECT_EQ(t.probe(p, 0), nullptr);
+    EXPECT_FALSE(t.probe(p, 0));
     Position q = p;
     q.sideToMove = 0;
-    EXPECT_EQ(t.probe(q, 1), nullptr);
+    EXPECT_FALSE(t.probe(q, 1));
     q = p;
     q.castleBlackLong = 0;
-    EXPECT_EQ(t.probe(q, 1), nullptr);
+    EXPECT_FALSE(t.probe(q, 1));
     q = p;
     q.epSquare = 36;
-    EXPECT_EQ(t.probe(q, 1), nullptr);
+    EXPECT_FALSE(t.probe(q, 1));
 
     t.clear();
-    EXPECT_EQ(t.probe(p, 1), nullptr);
+    EXPECT_FALSE(t.probe(p, 1));
 }
 
 TEST(HashTablesTest, PawnTableOverwritesItsSlot) {
     HashTables t(16383);
-    EXPECT_EQ(t.probePawn(0x12345), nullptr);
+    EXPECT_FALSE(t.probePawn(0x12345));
     t.storePawn(0x12345, -17, 0x81, 0x18);
-    const PawnEntry* e = t.probePawn(0x12345);
-    ASSERT_NE(e, nullptr);
+    const auto e = t.probePawn(0x12345);
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->score, -17);
     EXPECT_EQ(e->whiteFiles, 0x81);
     EXPECT_EQ(e->blackFiles, 0x18);
     t.storePawn(0x12345 + 16384, 5, 0, 0);  // same slot, other key
-    EXPECT_EQ(t.probePawn(0x12345), nullptr);
+    EXPECT_FALSE(t.probePawn(0x12345));
 }

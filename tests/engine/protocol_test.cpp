@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "board/position.h"
 #include "tests/support/engine_process.h"
+#include "tests/support/fen_util.h"
 #include "tests/support/temp_file.h"
 
 namespace {
@@ -19,7 +21,7 @@ using std::chrono::milliseconds;
 
 const std::string featureLine =
     "feature setboard=0 myname=\"Tolvane 1.31\" ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 "
-    "sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 done=1";
+    "sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 option=\"MultiPV -spin 1 1 64\" done=1";
 
 const std::string startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
@@ -97,6 +99,22 @@ TEST_F(ProtocolTest, PingWhileThinking) {
     const auto after = exchange({"force"});
     for (const auto& l : after) EXPECT_FALSE(startsWith(l, "move ")) << l;
     EXPECT_FALSE(engine.readLine(milliseconds(300)).has_value());
+}
+
+// "cores": the engine plays its move with several threads at a fixed time.
+TEST_F(ProtocolTest, CoresSearchPlaysALegalMove) {
+    EXPECT_EQ(exchange({"xboard", "protover 2"}).size(), 1u);
+    engine.send("cores 3");
+    engine.send("st 1");
+    engine.send("e2e4");
+    const auto lines = engine.readUntilMatch([](const std::string& l) { return startsWith(l, "move "); },
+                                             std::chrono::milliseconds(5000));
+    ASSERT_TRUE(lines);
+    const std::string move = lines->back().substr(5);
+    Position pos;
+    ASSERT_TRUE(playFrom(pos, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", {"e2e4"}));
+    const std::vector<std::string> legal = legalTexts(pos);
+    EXPECT_NE(std::find(legal.begin(), legal.end(), move), legal.end()) << move;
 }
 
 // The console reports read the game position while the engine thinks.

@@ -4,6 +4,7 @@
 // both protocols.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "board/move.h"
 #include "board/position.h"
+#include "search/limits.h"
 #include "tests/support/engine_process.h"
 #include "tests/support/fen_util.h"
 #include "tests/support/temp_file.h"
@@ -103,11 +105,14 @@ protected:
 };
 
 TEST_F(UciProtocolTest, Handshake) {
-    EXPECT_EQ(handshake,
-              (Lines{"id name Tolvane 1.31", "id author The Tolvane developers",
-                     "option name Hash type spin default 3 min 1 max 264", "option name Ponder type check default true",
-                     "option name Clear Hash type button", "option name OwnBook type check default true",
-                     "option name BookFile type string default Tolvane.obk", "uciok"}));
+    EXPECT_EQ(
+        handshake,
+        (Lines{"id name Tolvane 1.31", "id author The Tolvane developers",
+               "option name Hash type spin default 2 min 1 max 51200", "option name Ponder type check default true",
+               "option name Threads type spin default 1 min 1 max " + std::to_string(maxSearchThreads()),
+               "option name MultiPV type spin default 1 min 1 max 64", "option name Clear Hash type button",
+               "option name OwnBook type check default true", "option name BookFile type string default Tolvane.obk",
+               "uciok"}));
     // No xboard or console lines: unknown commands are ignored.
     EXPECT_EQ(exchange({"xboard", "protover 2", "bd", "help", "new", "e2e4", "ucinewgame", "debug on"}), Lines{});
     // A second "uci" identifies again.
@@ -499,25 +504,152 @@ TEST_F(UciProtocolTest, SecondGoWhileSearchingIsRefused) {
 TEST_F(UciProtocolTest, Options) {
     const Lines bad =
         exchange({"setoption name Hash value 99999999", "setoption name Hash value -5", "setoption name Hash value big",
-                  "setoption name Hash", "setoption name Ponder value maybe", "setoption name Threads value 4",
-                  "setoption value 3"});
+                  "setoption name Hash", "setoption name Ponder value maybe", "setoption name Threads value 0",
+                  "setoption name MultiPV value 65", "setoption name Threads value two",
+                  "setoption name Contempt value 4", "setoption value 3"});
     const Lines expected = {
-        "info string setoption: Hash must be a number of megabytes from 1 to 264, not '99999999'; ignored",
-        "info string setoption: Hash must be a number of megabytes from 1 to 264, not '-5'; ignored",
-        "info string setoption: Hash must be a number of megabytes from 1 to 264, not 'big'; ignored",
-        "info string setoption: Hash must be a number of megabytes from 1 to 264, not ''; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not '99999999'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not '-5'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not 'big'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not ''; ignored",
         "info string setoption: Ponder must be true or false, not 'maybe'; ignored",
-        "info string setoption: unknown option 'Threads'; ignored",
+        "info string setoption: Threads must be a number from 1 to " + std::to_string(maxSearchThreads()) +
+            ", not '0'; ignored",
+        "info string setoption: MultiPV must be a number from 1 to 64, not '65'; ignored",
+        "info string setoption: Threads must be a number from 1 to " + std::to_string(maxSearchThreads()) +
+            ", not 'two'; ignored",
+        "info string setoption: unknown option 'Contempt'; ignored",
         "info string setoption: no option name given",
     };
     EXPECT_EQ(bad, expected);
     EXPECT_EQ(exchange({"setoption name Hash value 16", "setoption name hash value 1",
-                        "setoption name Ponder value false", "setoption name Clear Hash", "ucinewgame"}),
+                        "setoption name Ponder value false", "setoption name Clear Hash",
+                        "setoption name Threads value 2", "setoption name multipv value 2", "ucinewgame"}),
               Lines{});
     // The engine searches as before with the smaller tables.
     engine->send("position startpos");
     engine->send("go depth 4");
     ASSERT_TRUE(untilBestmove());
+}
+
+// Several threads: the search ends on "stop", on its time and at its depth
+// with one legal move, and "quit" ends it as promptly as with one thread.
+TEST_F(UciProtocolTest, ThreadedSearchEndsOnStopTimeAndQuit) {
+    EXPECT_EQ(exchange({"setoption name Threads value 4", "position startpos moves e2e4"}), Lines{});
+    const std::vector<std::string> legal = legalAfter(kStart, {"e2e4"});
+
+    engine->send("go infinite");
+    ASSERT_TRUE(engine->readUntilMatch([](const std::string& l) { return startsWith(l, "info depth 5"); }));
+    const auto start = Clock::now();
+    engine->send("stop");
+    const auto stopped = untilBestmove(milliseconds(1000));
+    ASSERT_TRUE(stopped) << "no bestmove a second after stop";
+    std::printf("stop latency with 4 threads: %lld ms\n",
+                static_cast<long long>(std::chrono::duration_cast<milliseconds>(Clock::now() - start).count()));
+    EXPECT_TRUE(contains(legal, words(stopped->back())[1])) << stopped->back();
+
+    engine->send("go movetime 300");
+    const auto timed = untilBestmove(milliseconds(3000));
+    ASSERT_TRUE(timed);
+    EXPECT_TRUE(contains(legal, words(timed->back())[1])) << timed->back();
+
+    // At a fixed depth: one line per depth, the depths in order, node counts
+    // that never fall, the move that heads the last line.
+    engine->send("go depth 6");
+    const auto fixed = untilBestmove();
+    ASSERT_TRUE(fixed);
+    std::vector<Info> infos;
+    for (const auto& l : *fixed)
+        if (const auto info = parseInfo(l)) infos.push_back(*info);
+    ASSERT_EQ(infos.size(), 6u);
+    for (size_t i = 0; i < infos.size(); ++i) {
+        EXPECT_EQ(infos[i].depth, static_cast<int>(i + 1));
+        if (i > 0) {
+            EXPECT_GE(infos[i].nodes, infos[i - 1].nodes);
+        }
+    }
+    ASSERT_FALSE(infos.back().pv.empty());
+    EXPECT_EQ(words(fixed->back())[1], infos.back().pv.front());
+
+    engine->send("go infinite");
+    ASSERT_TRUE(engine->readUntilMatch([](const std::string& l) { return startsWith(l, "info depth 4"); }));
+    engine->send("quit");
+    EXPECT_EQ(engine->waitForExit(milliseconds(1000)), 0);
+}
+
+// Several lines: each depth gives lines 1..n in order of score with distinct
+// first moves, the best move heads line 1, and a position with fewer legal
+// moves gives as many lines as it has moves. With threads as well.
+TEST_F(UciProtocolTest, MultiPvLinesComeBestFirstWithDistinctFirstMoves) {
+    struct Case {
+        const char* fen;
+        int multiPv, threads, linesPerDepth;
+    };
+    const Case cases[] = {
+        {kStart, 3, 1, 3},
+        {"r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3", 4, 2, 4},
+        {"7k/8/8/8/8/8/8/K6R b - - 0 1", 5, 1, 2},  // the king has g7 and g8
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        exchange({"setoption name MultiPV value " + std::to_string(c.multiPv),
+                  "setoption name Threads value " + std::to_string(c.threads), "position fen " + std::string(c.fen)});
+        engine->send("go depth 5");
+        const auto lines = untilBestmove();
+        ASSERT_TRUE(lines);
+        const std::vector<std::string> legal = legalAfter(c.fen);
+        std::map<int, std::vector<std::vector<std::string>>> byDepth;  // depth: the lines' words in order
+        for (const auto& l : *lines) {
+            const std::vector<std::string> w = words(l);
+            if (w.size() < 7 || w[0] != "info" || w[1] != "depth") continue;
+            ASSERT_EQ(w[3], "multipv") << l;
+            auto& lines = byDepth[std::stoi(w[2])];
+            EXPECT_EQ(std::stoi(w[4]), static_cast<int>(lines.size() + 1)) << l;
+            lines.push_back(w);
+        }
+        ASSERT_EQ(byDepth.size(), 5u);
+        for (const auto& [depth, rows] : byDepth) {
+            ASSERT_EQ(rows.size(), static_cast<size_t>(c.linesPerDepth)) << "depth " << depth;
+            std::vector<std::string> firstMoves;
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const auto& w = rows[k];
+                ASSERT_EQ(w[5], "score");
+                ASSERT_EQ(w[6], "cp") << "no mates in these positions";
+                if (k > 0) {
+                    EXPECT_LE(std::stoi(w[7]), std::stoi(rows[k - 1][7])) << "depth " << depth;
+                }
+                const auto pv = std::find(w.begin(), w.end(), "pv");
+                ASSERT_NE(pv, w.end());
+                ASSERT_NE(pv + 1, w.end());
+                EXPECT_TRUE(contains(legal, pv[1])) << pv[1];
+                EXPECT_FALSE(contains(firstMoves, pv[1])) << "depth " << depth << ": " << pv[1] << " twice";
+                firstMoves.push_back(pv[1]);
+            }
+        }
+        const auto& best = byDepth.rbegin()->second.front();
+        EXPECT_EQ(words(lines->back())[1], *(std::find(best.begin(), best.end(), "pv") + 1));
+    }
+}
+
+// A Hash beyond the machine's memory is cut to what fits, and said so; the
+// engine searches with whatever it got.
+TEST_F(UciProtocolTest, LargeHashIsGrantedOrCutWithANotice) {
+    for (const char* mb : {"32768", "51200"}) {
+        const Lines reply = exchange({std::string("setoption name Hash value ") + mb});
+        if (!reply.empty()) {
+            ASSERT_EQ(reply.size(), 1u);
+            const std::string prefix = "info string setoption: not enough memory; Hash is ";
+            ASSERT_TRUE(startsWith(reply[0], prefix)) << reply[0];
+            const int64_t got = std::stoll(reply[0].substr(prefix.size()));
+            EXPECT_GE(got, 1);
+            EXPECT_LT(got, std::stoll(mb));
+        }
+        engine->send("position startpos moves d2d4");
+        engine->send("go depth 6");
+        const auto lines = untilBestmove(milliseconds(30000));
+        ASSERT_TRUE(lines);
+        EXPECT_TRUE(contains(legalAfter(kStart, {"d2d4"}), words(lines->back())[1])) << lines->back();
+    }
 }
 
 TEST_F(UciProtocolTest, VeryLongLinesAreIgnored) {

@@ -165,10 +165,10 @@ TEST_F(EvaluateTest, RookOnTheSeventh) {
 TEST_F(EvaluateTest, DisplayEvaluationLeavesThePawnTableAlone) {
     Position& p = load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     EXPECT_EQ(p.evaluateForDisplay(), 4);
-    EXPECT_EQ(theHashTables->probePawn(p.pawnHashKey), nullptr);
+    EXPECT_FALSE(theHashTables->probePawn(p.pawnHashKey));
     EXPECT_EQ(p.evaluate(-30000, 30000), 4);
-    const PawnEntry* entry = theHashTables->probePawn(p.pawnHashKey);
-    ASSERT_NE(entry, nullptr);
+    const auto entry = theHashTables->probePawn(p.pawnHashKey);
+    ASSERT_TRUE(entry);
     EXPECT_EQ(entry->score, 4);
 
     // A stale entry under the same key shows that the display does not read it.

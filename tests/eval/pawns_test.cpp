@@ -45,10 +45,10 @@ TEST_F(PawnScoreTest, WorkedStructures) {
 
 TEST_F(PawnScoreTest, StoresScoreAndFileSetsUnderThePawnKey) {
     Position& p = load("rnb1k3/5ppp/8/3p4/2P1P3/2P5/P7/RNB1K3 w - - 0 1");
-    EXPECT_EQ(theHashTables->probePawn(p.pawnHashKey), nullptr);
+    EXPECT_FALSE(theHashTables->probePawn(p.pawnHashKey));
     EXPECT_EQ(p.pawnScore(), -88);
-    const PawnEntry* entry = theHashTables->probePawn(p.pawnHashKey);
-    ASSERT_NE(entry, nullptr);
+    const auto entry = theHashTables->probePawn(p.pawnHashKey);
+    ASSERT_TRUE(entry);
     EXPECT_EQ(entry->key, p.pawnHashKey);
     EXPECT_EQ(entry->score, -88);
     EXPECT_EQ(entry->whiteFiles, 0x15);  // a, c, e

@@ -116,8 +116,7 @@ void examine(Position& pos) {
     // The pawn table is keyed by the pawns alone, so it may hold a score of
     // another phase; with this key's slot emptied, the table-backed
     // evaluation agrees with the one computed afresh, also once cached.
-    PawnEntry& slot = thePawnTable->pawnEntries[pos.pawnHashKey & thePawnTable->mask];
-    slot.key = ~pos.pawnHashKey;
+    thePawnTable->storePawn(pos.pawnHashKey ^ (thePawnTable->mask + 1), 0, 0, 0);
     const int16_t fresh = pos.evaluateForDisplay();
     fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the evaluation agrees with the fresh one");
     fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the cached evaluation agrees with the fresh one");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "search/hashtables.h"
+#include "search/limits.h"
 #include "tests/support/front_fixture.h"
 
 namespace {
@@ -119,9 +120,39 @@ TEST_F(CommandsTest, MissingOrMalformedArgumentsLeaveTheNextLineAlone) {
 
 TEST_F(CommandsTest, ProtocolReplies) {
     EXPECT_EQ(run("ping 7\nprotover 1\n"), "pong 7\nUnable to set protocol. Missing or illegal protocol data.\n");
-    EXPECT_EQ(run("protover 2\n"),
-              "feature setboard=0 myname=\"Tolvane 1.31\" ping=1 playother=0 san=0 usermove=0 time=1 draw=0 "
-              "sigint=0 sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 done=1\n");
+    EXPECT_EQ(
+        run("protover 2\n"),
+        "feature setboard=0 myname=\"Tolvane 1.31\" ping=1 playother=0 san=0 usermove=0 time=1 draw=0 "
+        "sigint=0 sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 option=\"MultiPV -spin 1 1 64\" "
+        "done=1\n");
+}
+
+// "cores" and "option MultiPV=" set the threads and lines of the next
+// searches, held within their ranges; other options are refused.
+TEST_F(CommandsTest, CoresAndMultiPvOption) {
+    struct {
+        const char* input;
+        int32_t threads, multiPv;
+        const char* reply;
+    } cases[] = {
+        {"cores 2\n", 2, 1, ""},
+        {"cores 0\n", 1, 1, ""},
+        {"cores 100000\n", maxSearchThreads(), 1, ""},
+        {"option MultiPV=3\n", 1, 3, ""},
+        {"option MultiPV=0\n", 1, 1, ""},
+        {"option MultiPV=99\n", 1, 64, ""},
+        {"option Hash=3\n", 1, 1, "Error (unknown option): Hash=3\n"},
+        {"option MultiPV\n", 1, 1, "Error (unknown option): MultiPV\n"},
+    };
+    for (const auto& c : cases) {
+        game->changeLimits([](SearchLimits& l) {
+            l.threads = 1;
+            l.multiPv = 1;
+        });
+        EXPECT_EQ(run(c.input), c.reply) << c.input;
+        EXPECT_EQ(game->limits().threads, c.threads) << c.input;
+        EXPECT_EQ(game->limits().multiPv, c.multiPv) << c.input;
+    }
 }
 
 TEST_F(CommandsTest, IgnoredCommandsChangeNothing) {
@@ -265,12 +296,12 @@ TEST_F(CommandsTest, BoardDisplayUsesThePawnTableOnlyWhenNoSearchRuns) {
     theHashTables->clear();
     game->thinkRequest = 1;  // a search is running
     const std::string during = captured([&] { printBoard(*game, position()); });
-    EXPECT_EQ(theHashTables->probePawn(pawnKey), nullptr);
+    EXPECT_FALSE(theHashTables->probePawn(pawnKey));
     game->thinkRequest = 0;
 
     const std::string idle = run("bd\n");
-    const PawnEntry* entry = theHashTables->probePawn(pawnKey);
-    ASSERT_NE(entry, nullptr) << "bd stores the pawn score as the search would";
+    const auto entry = theHashTables->probePawn(pawnKey);
+    ASSERT_TRUE(entry) << "bd stores the pawn score as the search would";
     const int16_t evaluation = position().evaluate(-30000, 30000);
     EXPECT_NE(idle.find("Eval: " + std::to_string(evaluation) + "\n"), std::string::npos) << idle;
     EXPECT_NE(during.find("Eval: " + std::to_string(evaluation) + "\n"), std::string::npos) << during;

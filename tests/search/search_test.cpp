@@ -146,8 +146,8 @@ TEST_F(AlphaBetaTest, MateScoresAreStoredRelativeToPlyOneAndComeBackAtAnyPly) {
     Position& pos = load(kMateInOne);
     // Found at ply 2: the mate lies one ply below, 30000 - 3.
     EXPECT_EQ(search(4, 2), 29997);
-    const TtEntry* e = theHashTables->probe(pos, pos.sideToMove);
-    ASSERT_NE(e, nullptr);
+    const auto e = theHashTables->probe(pos, pos.sideToMove);
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->boundType, BOUND_EXACT);
     EXPECT_EQ(e->value, 29998);
     EXPECT_EQ(e->remainingDepth, 4);
@@ -171,7 +171,7 @@ TEST_F(AlphaBetaTest, NullMoveCutsOnlyWhereAllowed) {
     EXPECT_EQ(search(3, 2, -100, -50), -50);
     EXPECT_EQ(ss().nodes, 0u);
     // At the horizon nothing is stored.
-    EXPECT_EQ(theHashTables->probe(*ss().position, ss().position->sideToMove), nullptr);
+    EXPECT_FALSE(theHashTables->probe(*ss().position, ss().position->sideToMove));
 
     struct Case {
         const char* fen;
@@ -196,8 +196,8 @@ TEST_F(AlphaBetaTest, NullMoveCutsOnlyWhereAllowed) {
 TEST_F(AlphaBetaTest, NullMoveFailHighAboveTheHorizonStoresACappedLowerBound) {
     Position& pos = load(kQueenUp);
     EXPECT_EQ(search(5, 2, -100, -50), -50);
-    const TtEntry* e = theHashTables->probe(pos, pos.sideToMove);
-    ASSERT_NE(e, nullptr);
+    const auto e = theHashTables->probe(pos, pos.sideToMove);
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->boundType, BOUND_LOWER);
     EXPECT_EQ(e->value, -50);  // the fail-hard null-move value: beta
     EXPECT_EQ(e->moveFrom, 0);
@@ -227,9 +227,9 @@ TEST_F(AlphaBetaTest, StoppedNullMoveSearchStoresNothing) {
         ss().interrupt = 1;  // the first move searched below the null move stops the search
         EXPECT_EQ(search(5, 2, w[0], w[1]), 0);
         EXPECT_EQ(ss().stop.load(), 1);
-        EXPECT_EQ(theHashTables->probe(pos, pos.sideToMove), nullptr) << "window " << w[0] << " " << w[1];
+        EXPECT_FALSE(theHashTables->probe(pos, pos.sideToMove)) << "window " << w[0] << " " << w[1];
         int stored = 0;
-        for (uint32_t i = 0; i <= theHashTables->mask; ++i) stored += theHashTables->entries[i].remainingDepth > 0;
+        for (uint32_t i = 0; i <= theHashTables->mask; ++i) stored += theHashTables->entryAt(i).remainingDepth > 0;
         EXPECT_EQ(stored, 0);
     }
 }

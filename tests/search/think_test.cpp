@@ -416,7 +416,7 @@ TEST_F(ThinkTest, RootChoosesAmongTheGivenMovesOnly) {
         EXPECT_TRUE(t->moves.front() == "a2a3" || t->moves.front() == "b1c3") << l;
     }
     EXPECT_TRUE(best.toText() == "a2a3" || best.toText() == "b1c3") << best.toText();
-    EXPECT_EQ(theHashTables->probe(game, game.sideToMove), nullptr);
+    EXPECT_FALSE(theHashTables->probe(game, game.sideToMove));
 }
 
 // A search for a mate in n ends once one is found, or after 2n iterations.
