@@ -132,7 +132,6 @@ std::string neutralise(const std::string& text, bool& goTyped) {
 // move); the result test runs; and every move of the game can be taken back.
 void checkGame(Game& game, bool goTyped) {
     Position& pos = *game.position;
-    SearchState& s = *theSearchState;
     fuzz::check(game.thinkRequest == 0, "no search was requested");
     fuzz::checkBookkeeping(pos);
     if (isPlayablePosition(pos, nullptr)) {
@@ -146,7 +145,8 @@ void checkGame(Game& game, bool goTyped) {
             result.score = result.move.score;
             result.completed = true;
             const int16_t played = game.record.gameMoves->size();
-            game.playEngineMove(result, game.limits(), pos);
+            // As the play loop plays it: with the limits of the search that found it.
+            game.playEngineMove(result, SearchLimits::fixedDepthSearch(SEARCH_DEPTH, pos.sideToMove), pos);
             fuzz::check(game.record.gameMoves->size() == played + 1, "the engine plays the move it found");
             fuzz::checkBookkeeping(pos);
             legal = pos.legalMoves();
