@@ -1,12 +1,11 @@
 // The key table, the transposition table and the pawn table.
 #include "search/hashtables.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "board/position.h"
 #include "board/zobrist.h"
+#include "search/machine.h"
 
 HashTables* theHashTables = nullptr;
 
@@ -59,10 +58,9 @@ TtEntry decode(uint32_t key, uint64_t data) {
 // The memory the tables may take: three quarters of the machine's, so that
 // a table that is filled up never drives the system out of memory.
 uint64_t memoryForTables() {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return UINT64_MAX;
-    return static_cast<uint64_t>(pages) / 4 * 3 * static_cast<uint64_t>(pageSize);
+    const uint64_t bytes = physicalMemoryBytes();
+    if (bytes == 0) return UINT64_MAX;
+    return bytes / 4 * 3;
 }
 
 }  // namespace
