@@ -51,7 +51,7 @@ PgnReader::PgnReader(std::istream& input, std::size_t maxMovesKept) : in(input),
     }
 }
 
-int PgnReader::get() {
+int PgnReader::readChar() {
     const int c = in.get();
     ++gameChars;
     if (c == '\n') ++line;
@@ -59,17 +59,17 @@ int PgnReader::get() {
     return c;
 }
 
-int PgnReader::peek() { return in.peek(); }
+int PgnReader::peekChar() { return in.peek(); }
 
 bool PgnReader::overLong() const { return gameChars > MAX_GAME_CHARS; }
 
 void PgnReader::skipToLineEnd() {
-    for (int c = get(); c != EOF && c != '\n' && !overLong(); c = get()) {
+    for (int c = readChar(); c != EOF && c != '\n' && !overLong(); c = readChar()) {
     }
 }
 
 bool PgnReader::skipComment() {
-    for (int c = get(); c != EOF; c = get())
+    for (int c = readChar(); c != EOF; c = readChar())
         if (c == '}' || overLong()) return true;
     return false;
 }
@@ -77,31 +77,32 @@ bool PgnReader::skipComment() {
 void PgnReader::readTag(PgnGame& game) {
     auto malformed = [&] {
         game.problems.push_back("malformed tag on line " + std::to_string(line));
-        if (peek() != '\n') skipToLineEnd();
+        if (peekChar() != '\n') skipToLineEnd();
     };
-    while (peek() == ' ' || peek() == '\t') get();
+    while (peekChar() == ' ' || peekChar() == '\t') readChar();
     std::string name;
-    while (name.size() < MAX_TAG_TEXT && (std::isalnum(peek()) || peek() == '_')) name += static_cast<char>(get());
-    while (peek() == ' ' || peek() == '\t') get();
-    if (name.empty() || peek() != '"') return malformed();
-    get();
+    while (name.size() < MAX_TAG_TEXT && (std::isalnum(peekChar()) || peekChar() == '_'))
+        name += static_cast<char>(readChar());
+    while (peekChar() == ' ' || peekChar() == '\t') readChar();
+    if (name.empty() || peekChar() != '"') return malformed();
+    readChar();
     std::string value;
-    for (int c = get();; c = get()) {
+    for (int c = readChar();; c = readChar()) {
         if (c == EOF || c == '\n' || overLong()) return malformed();
         if (c == '"') break;
-        if (c == '\\' && (peek() == '"' || peek() == '\\')) c = get();
+        if (c == '\\' && (peekChar() == '"' || peekChar() == '\\')) c = readChar();
         if (value.size() < MAX_TAG_TEXT) value += static_cast<char>(c);
     }
-    while (peek() == ' ' || peek() == '\t') get();
-    if (peek() != ']') return malformed();
-    get();
+    while (peekChar() == ' ' || peekChar() == '\t') readChar();
+    if (peekChar() != ']') return malformed();
+    readChar();
     game.tags.emplace_back(name, value);
 }
 
 std::string PgnReader::readToken(int first) {
     std::string word(1, static_cast<char>(first));
-    while (!endsWord(peek()) && !overLong()) {
-        const int c = get();
+    while (!endsWord(peekChar()) && !overLong()) {
+        const int c = readChar();
         if (word.size() < MAX_TOKEN) word += static_cast<char>(c);
     }
     return word;
@@ -123,17 +124,17 @@ bool PgnReader::next(PgnGame& game) {
     gameChars = 0;
     bool tooLong = false;
     for (;;) {
-        const int c = peek();
+        const int c = peekChar();
         if (c == EOF) break;
         if (overLong()) {
             // No game is that long: the rest of its text, up to the tags of
             // the next game, is passed over.
             tooLong = true;
-            while (peek() != EOF && !(atLineStart && peek() == '[')) get();
+            while (peekChar() != EOF && !(atLineStart && peekChar() == '[')) readChar();
             break;
         }
         if (isBlank(c)) {
-            get();
+            readChar();
             continue;
         }
         if (c == '%' && atLineStart) {
@@ -144,12 +145,12 @@ bool PgnReader::next(PgnGame& game) {
             // Tags after moves belong to the next game.
             if (inMoveText) break;
             start();
-            get();
+            readChar();
             readTag(game);
             continue;
         }
         start();
-        get();
+        readChar();
         if (c == '{') {
             if (!skipComment()) game.problems.push_back("comment not closed at the end of the file");
         } else if (c == ';') {
@@ -160,7 +161,7 @@ bool PgnReader::next(PgnGame& game) {
         } else if (c == ')') {
             if (depth > 0) --depth;
         } else if (c == '$') {
-            while (std::isdigit(peek())) get();
+            while (std::isdigit(peekChar())) readChar();
         } else if (c != '}' && c != ']') {
             inMoveText = true;
             const std::string word = readToken(c);
@@ -190,7 +191,8 @@ bool PgnReader::next(PgnGame& game) {
 
     if (depth > 0) game.problems.push_back("variation not closed");
     if (endMark.empty()) {
-        game.problems.push_back(peek() == EOF ? "no result at the end of the file" : "no result before the next game");
+        game.problems.push_back(peekChar() == EOF ? "no result at the end of the file"
+                                                  : "no result before the next game");
         if (const std::string tagged = game.tag("Result"); isResult(tagged)) endMark = tagged;
     }
     game.result = endMark;

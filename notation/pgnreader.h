@@ -48,8 +48,8 @@ public:
     static constexpr long MAX_GAME_CHARS = 1L << 20;
 
 private:
-    int get();
-    int peek();
+    int readChar();
+    int peekChar();
     bool overLong() const;
     void skipToLineEnd();
     bool skipComment();  // false when the file ends inside it

@@ -49,7 +49,7 @@ std::optional<std::string> argument(std::istream& in, const char* command) {
     return std::nullopt;
 }
 
-void malformed(const char* command, const std::string& arguments) {
+void reportMalformed(const char* command, const std::string& arguments) {
     sendLine(std::string("Error (malformed argument): ") + command + " " + arguments);
 }
 
@@ -58,7 +58,7 @@ std::optional<int32_t> numberArgument(std::istream& in, const char* command) {
     const std::optional<std::string> word = argument(in, command);
     if (!word) return std::nullopt;
     const std::optional<int32_t> number = wholeNumber(*word);
-    if (!number) malformed(command, *word);
+    if (!number) reportMalformed(command, *word);
     return number;
 }
 
@@ -132,7 +132,7 @@ void secondsPerMove(Game& g, std::istream& in) {
     });
 }
 
-void ignore(Game&, std::istream&) {}
+void noReply(Game&, std::istream&) {}
 void ignoreLine(Game&, std::istream& in) { skipRestOfLine(in); }
 // "accepted" and "rejected" name a feature; "otim" gives the opponent's clock.
 void accepted(Game&, std::istream& in) { argument(in, "accepted"); }
@@ -275,7 +275,7 @@ void level(Game& g, std::istream& in) {
             return;
         }
     if (!wholeNumber(words[0]) || !digitsWithPart(words[1], ':') || !digitsWithPart(words[2], '.')) {
-        malformed("level", words[0] + " " + words[1] + " " + words[2]);
+        reportMalformed("level", words[0] + " " + words[1] + " " + words[2]);
         return;
     }
     const int32_t minutes = wordToNumber(words[1]);
@@ -387,18 +387,18 @@ constexpr Command commands[] = {
     {"help", help},         {"bd", board},           {"random", randomMode},
     {"beep", beep},         {"new", newGame},        {"black", black},
     {"white", white},       {"switch", switchSides}, {"sd", searchDepth},
-    {"st", secondsPerMove}, {"?", ignore},           {"ping", ping},
+    {"st", secondsPerMove}, {"?", noReply},          {"ping", ping},
     {"hint", hint},         {"protover", protover},  {"go", go},
     {"accepted", accepted}, {"rejected", rejected},  {"legal", legal},
     {"mem", memory},        {"cores", cores},        {"option", option},
     {"name", ignoreLine},   {"rating", ignoreLine},  {"hard", hard},
-    {"easy", easy},         {"post", ignore},        {"nopost", ignore},
-    {"xboard", ignore},     {"force", force},        {"result", result},
+    {"easy", easy},         {"post", noReply},       {"nopost", noReply},
+    {"xboard", noReply},    {"force", force},        {"result", result},
     {"edit", edit},         {"undo", undo},          {"remove", takeBackTwo},
     {"analyze", analyze},   {"exit", exitAnalysis},  {"level", level},
-    {"time", engineClock},  {"otim", opponentClock}, {"computer", ignore},
+    {"time", engineClock},  {"otim", opponentClock}, {"computer", noReply},
     {"load", load},         {"test", test},          {"ics", ics},
-    {".", ignore},          {"escapes", escapes},    {"perft", perft},
+    {".", noReply},         {"escapes", escapes},    {"perft", perft},
     {"divide", divide},     {"bench", bench},        {"book", bookMoves},
 };
 

@@ -11,6 +11,7 @@
 #include "search/hashtables.h"
 #include "search/ordering.h"
 #include "search/searchstate.h"
+#include "search/searchsupport.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         }
         list.bestToFront();
         Move m = list.pop();
-        if (ply == 0 && (!isRootMove(m) || (excludedCount != 0 && excludedAtRoot(m)))) continue;
+        if (ply == 0 && !rootLeftOut.empty() && leftOutAtRoot(m)) continue;
 
         // At the horizon, a move leaving the mover so far below alpha that
         // the quiescence search would stand pat at once on material alone
@@ -225,8 +226,8 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
 
     // Step 10. Killers and the table, except inside a null-move search and
     // at a root that leaves moves out (searchmoves, or the lines already
-    // found for MultiPV): its value is not the position's own.
-    if (nullMoveActive || (ply == 0 && (excludedCount != 0 || !searching.rootMoves.empty()))) return alpha;
+    // found for several lines): its value is not the position's own.
+    if (nullMoveActive || (ply == 0 && !rootLeftOut.empty())) return alpha;
 
     killer3From[ply] = killer2From[ply];
     killer3To[ply] = killer2To[ply];

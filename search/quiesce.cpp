@@ -9,6 +9,7 @@
 #include "search/hashtables.h"
 #include "search/ordering.h"
 #include "search/searchstate.h"
+#include "search/searchsupport.h"
 
 int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     Position& pos = *position;

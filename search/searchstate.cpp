@@ -1,22 +1,11 @@
 // The search state: construction and clearing.
 #include "search/searchstate.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 
 #include "search/hashtables.h"
 
 SearchState* theSearchState = nullptr;
-
-ClockReading ClockReading::now() {
-    using namespace std::chrono;
-    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    ClockReading r;
-    r.seconds = ms / 1000;
-    r.millis = static_cast<int32_t>(ms % 1000);
-    return r;
-}
 
 SearchState::SearchState() {
     position = new Position;
@@ -26,7 +15,9 @@ SearchState::SearchState() {
 }
 
 SearchState::~SearchState() {
-    stopHelpers();
+    // Helper threads still running are told to end; their jthreads join
+    // them as the members go.
+    for (const auto& helper : helpers) helper->interrupt.store(1, std::memory_order_relaxed);
     delete position;
 }
 
@@ -46,14 +37,4 @@ void SearchState::clearSearchMemory() {
     theHashTables->clear();
     SearchMemory::clear();
     for (auto& helper : helpers) helper->SearchMemory::clear();
-}
-
-void SearchState::setGameKeys(const GameKeys& keys) {
-    // The game keeps room for a search line above its own keys; the newest
-    // keys are the ones a repetition can reach.
-    constexpr int32_t room = REP_KEYS - (2 * MAX_PLY + 8);
-    const int32_t n = std::clamp<int32_t>(keys.count, 0, room);
-    if (n > 0) std::memcpy(repKeys, keys.keys + (keys.count - n), sizeof(uint32_t) * n);
-    repCount = n;
-    movesPlayed = keys.movesPlayed;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -23,7 +24,11 @@
 struct ClockReading {
     int64_t seconds = 0;
     int32_t millis = 0;
-    static ClockReading now();
+    static ClockReading now() {
+        using namespace std::chrono;
+        const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+        return ClockReading{ms / 1000, static_cast<int32_t>(ms % 1000)};
+    }
     // Milliseconds from this reading to later.
     int32_t elapsedTo(const ClockReading& later) const {
         return static_cast<int32_t>((later.seconds - seconds) * 1000 - millis + later.millis);
@@ -66,6 +71,13 @@ struct SearchMemory {
 };
 
 // The running search's own copy of its inputs and its clock.
+// A line of the root: its value and the root column of the
+// principal-variation table.
+struct RootLine {
+    int16_t value = 0;
+    Move moves[MAX_PLY];
+};
+
 struct RunningSearch {
     SearchLimits searching;  // the limits the search was started with
     // The game's keys, then one per ply of the line being searched.
@@ -89,13 +101,14 @@ struct RunningSearch {
     // pondering is lifted, which has not happened yet.
     uint8_t ponderStart = 0;
     Move expectedReply;
-    // Root moves the running pass leaves out: those that head the lines
-    // already found at this depth (several lines).
-    Move excludedRoot[MAX_MULTI_PV];
-    int32_t excludedCount = 0;
-    bool excludedAtRoot(const Move& m) const {
-        for (int32_t i = 0; i < excludedCount; ++i)
-            if (excludedRoot[i].sameAs(m)) return true;
+    // Root moves the running pass leaves out: those searchmoves did not
+    // choose, then (several lines) those that head the lines already found
+    // at this depth. A root that leaves moves out stores nothing in the
+    // table, since its value is not the position's own.
+    std::vector<Move> rootLeftOut;
+    bool leftOutAtRoot(const Move& m) const {
+        for (const Move& r : rootLeftOut)
+            if (r.sameAs(m)) return true;
         return false;
     }
 };
@@ -129,15 +142,16 @@ public:
     std::vector<Move> legalLine();
     // Several lines: after the iteration's first line (of value first), one
     // full-window pass per further line, each leaving out the root moves of
-    // the lines before it. The lines are reported best first, and the best
-    // becomes the root line; returns its value.
-    int16_t searchFurtherLines(int16_t first, uint8_t rootSide, const IterationReporter& report);
+    // the lines before it. Returns the lines found, best first.
+    std::vector<RootLine> searchFurtherLines(int16_t first, uint8_t rootSide);
+    void setRootLine(const RootLine& line);
+    // The root moves searchmoves did not choose are left out.
+    void leaveOutRootMovesNotChosen();
 
-    bool isRootMove(const Move& m) const;  // one the root may choose (all but those searchmoves leaves out)
-    bool outOfTime();                      // reads the clock; sets timedOut and stop when over
-    bool searchMustEnd();                  // after each searched move: a command or a limit ends it (inline below)
-    void storePvMove(const Move& m);       // m becomes the best line at the current ply
-    void holdUntilInterrupted();           // deepest iteration done while pondering or analysing
+    bool outOfTime();                 // reads the clock; sets timedOut and stop when over
+    bool searchMustEnd();             // after each searched move: a command or a limit ends it (search/searchsupport.h)
+    void storePvMove(const Move& m);  // m becomes the best line at the current ply
+    void holdUntilInterrupted();      // deepest iteration done while pondering or analysing
 
     // Lazy SMP: the helper threads of a search started with more than one
     // thread search the same root with memories of their own and share the
@@ -160,35 +174,10 @@ public:
 
 private:
     std::vector<std::unique_ptr<SearchState>> helpers;
-    std::vector<std::thread> helperThreads;
+    // Declared after the helpers, so that the threads are joined before the
+    // helpers they run go.
+    std::vector<std::jthread> helperThreads;
     uint32_t joinedHelperNodes = 0;  // the helpers' nodes once they have ended
 };
-
-inline bool SearchState::searchMustEnd() {
-    // A command (or the end of the program) abandons the search at once; the
-    // clock is read on every 1024th node. The first iteration is the least a
-    // search answers with and takes well under a millisecond: only the end
-    // of the program cuts it short.
-    if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
-        quit.load(std::memory_order_relaxed)) {
-        if (depth <= 1 && !quit.load(std::memory_order_relaxed)) return false;
-        stop.store(1, std::memory_order_relaxed);
-        return true;
-    }
-    if (searching.nodeLimit != 0 && nodes >= searching.nodeLimit) {
-        if (depth <= 1) return false;
-        timedOut = 1;
-        stop.store(1, std::memory_order_relaxed);
-        return true;
-    }
-    return (nodes & 1023) == 0 && outOfTime();
-}
-
-inline bool SearchState::isRootMove(const Move& m) const {
-    if (searching.rootMoves.empty()) return true;
-    for (const Move& r : searching.rootMoves)
-        if (r.sameAs(m)) return true;
-    return false;
-}
 
 extern SearchState* theSearchState;

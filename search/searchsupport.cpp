@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "search/searchstate.h"
+#include "search/searchsupport.h"
 
 bool SearchState::outOfTime() {
     publishedNodes.store(nodes, std::memory_order_relaxed);

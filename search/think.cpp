@@ -1,46 +1,15 @@
-// Iterative deepening at the root with aspiration windows, and the time
-// each move may use.
+// Iterative deepening at the root with aspiration windows, on one thread or
+// with helper threads beside it.
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "board/move.h"
 #include "board/position.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
-
-namespace {
-
-constexpr int32_t NO_LIMIT = 10000000;  // milliseconds: no time limit
-
-// The time the clock rule gives a move, in milliseconds: r centiseconds left,
-// n moves played by each side, movesToGo moves left to the time control (0:
-// the engine's own guess), increment milliseconds added per move.
-int32_t clockLimit(int32_t r, int32_t n, int32_t movesToGo, int32_t increment) {
-    int32_t limit;
-    if (r >= 6000) {
-        const int32_t target = n < 20 ? 40 : (n < 40 ? 60 : n + 10);
-        const int32_t movesLeft = movesToGo > 0 ? movesToGo : target - n;
-        limit = static_cast<int32_t>((int64_t{r} * 10) / movesLeft);
-    } else if (r < 3000) {
-        limit = 500;
-    } else {
-        limit = 1000;
-    }
-    // Never more than a tenth of what is left: r centiseconds is r * 10 ms,
-    // a tenth of it r ms.
-    limit = std::min(limit, std::max<int32_t>(r, 0));
-    if (increment > 0) {
-        // Most of the increment comes back with the move; never more than
-        // half of what is left, for the interface's own delays.
-        const int64_t withIncrement = int64_t{limit} + int64_t{increment} * 3 / 4;
-        limit = static_cast<int32_t>(std::min<int64_t>(withIncrement, std::max<int64_t>(int64_t{r} * 5, limit)));
-    }
-    return limit;
-}
-
-}  // namespace
 
 SearchResult SearchState::think(const Position& game, const GameKeys& keys, const SearchLimits& limits,
                                 const IterationReporter& report) {
@@ -52,6 +21,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     Move best;
     *position = game;
     setGameKeys(keys);
+    leaveOutRootMovesNotChosen();
 
     // Step 2. History belongs to the side the engine plays.
     if (position->sideToMove != searching.engineSide) {
@@ -88,6 +58,19 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     int16_t a = 0;
     int16_t b = 0;
     const uint8_t rootSide = searching.engineSide;
+    // One line of the iteration just completed, as the root column of the
+    // principal-variation table holds it.
+    const auto reportLine = [&](int16_t value, int multiPv) {
+        IterationReport r;
+        r.depth = depth;
+        r.value = value;
+        r.elapsed = lastElapsed;
+        r.nodes = nodes + helperNodes();
+        r.line = legalLine();
+        r.pondering = pondering.load(std::memory_order_relaxed) != 0;
+        r.multiPv = multiPv;
+        report(r);
+    };
     startHelpers(searching);
 
     // Step 7. The iterations.
@@ -134,16 +117,19 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         if (stop.load(std::memory_order_relaxed)) continue;
         lastDepth = depth;
         if (searching.multiPv > 1) {
-            v = searchFurtherLines(v, rootSide, report);
+            // The best few root moves, best first; the best is the root line.
+            const std::vector<RootLine> lines = searchFurtherLines(v, rootSide);
+            if (!lines.empty()) {
+                lastElapsed = startTime.elapsedTo(ClockReading::now());
+                for (std::size_t k = 0; report && k < lines.size(); ++k) {
+                    setRootLine(lines[k]);
+                    reportLine(lines[k].value, static_cast<int>(k + 1));
+                }
+                setRootLine(lines.front());
+                v = lines.front().value;
+            }
         } else if (report) {
-            IterationReport r;
-            r.depth = depth;
-            r.value = v;
-            r.elapsed = lastElapsed;
-            r.nodes = nodes + helperNodes();
-            r.line = legalLine();
-            r.pondering = pondering.load(std::memory_order_relaxed) != 0;
-            report(r);
+            reportLine(v, 0);
         }
         lastValue = v;
         // Only a move the root found in this search is a move of this position.
@@ -193,27 +179,102 @@ void SearchState::holdUntilInterrupted() {
     stop.store(1, std::memory_order_relaxed);
 }
 
-int32_t SearchState::timeForMove() {
-    int32_t limit = NO_LIMIT;
-    if (position->sideToMove == searching.engineSide) {
-        depth = 0;
-        switch (searching.timeMode) {
-            case TimeMode::Clock:
-                limit = clockLimit(searching.clockRemaining, movesPlayed / 2, searching.movesToGo, searching.increment);
-                break;
-            case TimeMode::FixedTime:
-                limit = searching.baseTime;
-                break;
-            case TimeMode::FixedDepth:
-                limit = NO_LIMIT;
-                break;
-        }
-        startTime = ClockReading::now();
+void SearchState::setGameKeys(const GameKeys& keys) {
+    // The game keeps room for a search line above its own keys; the newest
+    // keys are the ones a repetition can reach.
+    constexpr int32_t room = REP_KEYS - (2 * MAX_PLY + 8);
+    const int32_t n = std::clamp<int32_t>(keys.count, 0, room);
+    if (n > 0) std::memcpy(repKeys, keys.keys + (keys.count - n), sizeof(uint32_t) * n);
+    repCount = n;
+    movesPlayed = keys.movesPlayed;
+}
+
+void SearchState::leaveOutRootMovesNotChosen() {
+    rootLeftOut.clear();
+    if (searching.rootMoves.empty()) return;
+    const MoveList legal = position->legalMoves();
+    for (int k = 0; k < legal.size(); ++k) {
+        const Move m = legal.at(k);
+        if (std::none_of(searching.rootMoves.begin(), searching.rootMoves.end(),
+                         [&](const Move& chosen) { return chosen.sameAs(m); }))
+            rootLeftOut.push_back(m);
     }
-    if (analyze.load(std::memory_order_relaxed)) {
-        depth = 0;
-        startTime = ClockReading::now();
-        return NO_LIMIT;
+}
+
+void SearchState::setRootLine(const RootLine& line) {
+    for (int i = 0; i < MAX_PLY; ++i) pv[i][0] = line.moves[i];
+}
+
+// Lazy SMP: helper threads that search the main search's root with their
+// own memory (line, killers, history, position, clock) and share the
+// transposition and pawn tables with it. What they find reaches the main
+// search only through the tables; the main search alone reports and its
+// move is the one played. A helper runs think itself, on a thread of its own.
+namespace {
+
+// Depth staggering: helper k skips depth d when ((d + phase) / size) is
+// odd, so that helpers are spread over the depths near the main search's.
+constexpr int SKIP_SIZE[] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+constexpr int SKIP_PHASE[] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+constexpr int SKIP_PATTERNS = sizeof SKIP_SIZE / sizeof SKIP_SIZE[0];
+
+}  // namespace
+
+int maxSearchThreads() { return std::max(64, static_cast<int>(std::thread::hardware_concurrency())); }
+
+int SearchState::nextDepth() const {
+    int d = depth + 1;
+    if (helperIndex == 0) return d;
+    const int k = (helperIndex - 1) % SKIP_PATTERNS;
+    while (d < MAX_ITERATION && ((d + SKIP_PHASE[k]) / SKIP_SIZE[k]) % 2 != 0) ++d;
+    return d;
+}
+
+void SearchState::startHelpers(const SearchLimits& limits) {
+    const int count = std::clamp(limits.threads, 1, maxSearchThreads()) - 1;
+    while (static_cast<int>(helpers.size()) < count) {
+        helpers.push_back(std::make_unique<SearchState>());
+        helpers.back()->helperIndex = static_cast<int>(helpers.size());
     }
-    return limit;
+    joinedHelperNodes = 0;
+    if (count == 0) return;
+
+    // The helpers search until they are stopped: no clock, no node limit,
+    // one line. They start from the main search's copies, taken here.
+    SearchLimits helping = limits;
+    helping.infinite = 1;
+    helping.nodeLimit = 0;
+    helping.threads = 1;
+    helping.multiPv = 1;
+    const Position root = *position;
+    const std::vector<uint32_t> keys(repKeys, repKeys + repCount);
+    const int32_t played = movesPlayed;
+    for (int i = 0; i < count; ++i) {
+        SearchState* helper = helpers[static_cast<size_t>(i)].get();
+        helper->interrupt.store(0, std::memory_order_relaxed);
+        helper->publishedNodes.store(0, std::memory_order_relaxed);
+        helperThreads.emplace_back([helper, helping, root, keys, played] {
+            GameKeys game;
+            game.keys = keys.data();
+            game.count = static_cast<int32_t>(keys.size());
+            game.movesPlayed = played;
+            helper->think(root, game, helping);
+            helper->publishedNodes.store(helper->nodes, std::memory_order_relaxed);
+        });
+    }
+}
+
+void SearchState::stopHelpers() {
+    for (size_t i = 0; i < helperThreads.size(); ++i) helpers[i]->interrupt.store(1, std::memory_order_relaxed);
+    for (std::jthread& t : helperThreads) t.join();
+    // Their counts stay part of the search's until the next one starts.
+    joinedHelperNodes = helperNodes();
+    helperThreads.clear();
+}
+
+uint32_t SearchState::helperNodes() const {
+    if (helperThreads.empty()) return joinedHelperNodes;
+    uint32_t sum = 0;
+    for (size_t i = 0; i < helperThreads.size(); ++i) sum += helpers[i]->publishedNodes.load(std::memory_order_relaxed);
+    return sum;
 }

@@ -1,0 +1,61 @@
+// The time a move may use: the clock rule, a fixed time per move, or none.
+#include <algorithm>
+
+#include "search/searchstate.h"
+
+namespace {
+
+constexpr int32_t NO_LIMIT = 10000000;  // milliseconds: no time limit
+
+// The time the clock rule gives a move, in milliseconds: r centiseconds left,
+// n moves played by each side, movesToGo moves left to the time control (0:
+// the engine's own guess), increment milliseconds added per move.
+int32_t clockLimit(int32_t r, int32_t n, int32_t movesToGo, int32_t increment) {
+    int32_t limit;
+    if (r >= 6000) {
+        const int32_t target = n < 20 ? 40 : (n < 40 ? 60 : n + 10);
+        const int32_t movesLeft = movesToGo > 0 ? movesToGo : target - n;
+        limit = static_cast<int32_t>((int64_t{r} * 10) / movesLeft);
+    } else if (r < 3000) {
+        limit = 500;
+    } else {
+        limit = 1000;
+    }
+    // Never more than a tenth of what is left: r centiseconds is r * 10 ms,
+    // a tenth of it r ms.
+    limit = std::min(limit, std::max<int32_t>(r, 0));
+    if (increment > 0) {
+        // Most of the increment comes back with the move; never more than
+        // half of what is left, for the interface's own delays.
+        const int64_t withIncrement = int64_t{limit} + int64_t{increment} * 3 / 4;
+        limit = static_cast<int32_t>(std::min<int64_t>(withIncrement, std::max<int64_t>(int64_t{r} * 5, limit)));
+    }
+    return limit;
+}
+
+}  // namespace
+
+int32_t SearchState::timeForMove() {
+    int32_t limit = NO_LIMIT;
+    if (position->sideToMove == searching.engineSide) {
+        depth = 0;
+        switch (searching.timeMode) {
+            case TimeMode::Clock:
+                limit = clockLimit(searching.clockRemaining, movesPlayed / 2, searching.movesToGo, searching.increment);
+                break;
+            case TimeMode::FixedTime:
+                limit = searching.baseTime;
+                break;
+            case TimeMode::FixedDepth:
+                limit = NO_LIMIT;
+                break;
+        }
+        startTime = ClockReading::now();
+    }
+    if (analyze.load(std::memory_order_relaxed)) {
+        depth = 0;
+        startTime = ClockReading::now();
+        return NO_LIMIT;
+    }
+    return limit;
+}
