@@ -178,5 +178,5 @@ private:
 extern Game* theGame;
 
 // The legal move of game that best names (same squares and promotion); the
-// first legal move when best is empty or names none; null without legal moves.
-std::unique_ptr<Move> legalChoice(Position& game, const Move& best);
+// first legal move when best is empty or names none; nothing without legal moves.
+std::optional<Move> legalChoice(Position& game, const Move& best);

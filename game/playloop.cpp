@@ -18,12 +18,12 @@
 
 // The first legal move stands in when the search found none (the end of the
 // program came before its first iteration was complete).
-std::unique_ptr<Move> legalChoice(Position& game, const Move& best) {
+std::optional<Move> legalChoice(Position& game, const Move& best) {
     if (!best.isEmpty())
-        if (const std::optional<Move> found = game.legalMoveLike(best)) return std::make_unique<Move>(*found);
+        if (const std::optional<Move> found = game.legalMoveLike(best)) return found;
     const MoveList legal = game.legalMoves();
-    if (legal.isEmpty()) return nullptr;
-    return std::make_unique<Move>(legal.at(0));
+    if (legal.isEmpty()) return std::nullopt;
+    return legal.at(0);
 }
 
 void Game::playLoop() {
@@ -82,7 +82,11 @@ void Game::playLoop() {
         SearchResult result;
         const bool fromBook =
             !noMove && bookMayPlay(*snapshot, limits) && theOpeningBook->choose(*snapshot, result.move);
-        if (fromBook) events->bookMove(result.move);
+        if (fromBook) {
+            // A book move is played as a search's finished move, of no value.
+            result.completed = true;
+            events->bookMove(result.move);
+        }
         if (!noMove && !fromBook) {
             result = ss.think(*snapshot, keys, limits, [this](const IterationReport& r) { events->iteration(r); });
             events->searchEnded(result, limits, *snapshot);
@@ -104,15 +108,7 @@ void Game::playLoop() {
         bool idle;
         {
             std::lock_guard<std::mutex> lock(boardMutex);
-            if (fromBook) {
-                if (!ss.interrupt.load() && !ss.quit.load() && position->sideToMove == limits.engineSide) {
-                    Move played = result.move;
-                    played.score = 0;
-                    recordEngineMove(played, *position);
-                }
-            } else if (!analysing) {
-                playEngineMove(result, limits, *position);
-            }
+            if (!analysing) playEngineMove(result, limits, *position);
             MoveList legal = position->legalMoves();
             const bool over = checkGameOver(&legal, *position);
 
@@ -153,7 +149,7 @@ void Game::playEngineMove(const SearchResult& result, const SearchLimits& limits
     // Ponder searches and analysis never move.
     if (game.sideToMove != limits.engineSide || ss.analyze.load()) return;
 
-    std::unique_ptr<Move> chosen = legalChoice(game, result.move);
+    std::optional<Move> chosen = legalChoice(game, result.move);
     if (!chosen) return;
     chosen->score = score;
     recordEngineMove(*chosen, game);

@@ -1,13 +1,13 @@
 #include "protocol/frontend.h"
 
-#include <memory>
+#include <optional>
 
 #include "protocol/output.h"
 #include "protocol/thinkingline.h"
 #include "search/searchstate.h"
 
-void XboardFrontEnd::line(std::string_view text) { sendLine(text); }
-void XboardFrontEnd::text(std::string_view text) { sendText(text); }
+void StandardOutputFrontEnd::line(std::string_view text) { sendLine(text); }
+void StandardOutputFrontEnd::text(std::string_view text) { sendText(text); }
 
 void XboardFrontEnd::iteration(const IterationReport& r) {
     if (r.multiPv <= 1) summary = whisperSummary(r);
@@ -25,9 +25,6 @@ void XboardFrontEnd::searchEnded(const SearchResult& result, const SearchLimits&
 
 void XboardFrontEnd::unplayable(const std::string& why) { sendLine("tellusererror Illegal position: " + why); }
 
-void UciFrontEnd::line(std::string_view text) { sendLine(text); }
-void UciFrontEnd::text(std::string_view text) { sendText(text); }
-
 void UciFrontEnd::iteration(const IterationReport& r) { sendText(uciInfoLine(r)); }
 
 void UciFrontEnd::bookMove(const Move& m) { sendLine("info string book move " + m.toText()); }
@@ -44,13 +41,13 @@ void UciFrontEnd::answer(const SearchResult* result, Position& root) {
     }
     // The legal move the search names (the first legal move when it names
     // none) and, when it is legal after it, the expected reply.
-    const std::unique_ptr<Move> chosen = legalChoice(root, result->move);
+    std::optional<Move> chosen = legalChoice(root, result->move);
     std::string answer = "bestmove " + chosen->toText();
     const Move& reply = result->expectedReply;
     if (chosen->sameAs(result->move) && !reply.isEmpty()) {
-        root.makeMove(chosen.get());
+        root.makeMove(&*chosen);
         if (root.legalMoveLike(reply)) answer += " ponder " + reply.toText();
-        root.unmakeMove(chosen.get());
+        root.unmakeMove(&*chosen);
     }
     sendLine(answer);
 }

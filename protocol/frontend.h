@@ -7,12 +7,17 @@
 #include "game/events.h"
 #include "game/game.h"
 
-// xboard and the console: thinking lines, "move", results, and whispers to
-// a chess server.
-class XboardFrontEnd : public GameEvents {
+// Both write to standard output, a line at a time.
+class StandardOutputFrontEnd : public GameEvents {
 public:
     void line(std::string_view text) override;
     void text(std::string_view text) override;
+};
+
+// xboard and the console: thinking lines, "move", results, and whispers to
+// a chess server.
+class XboardFrontEnd : public StandardOutputFrontEnd {
+public:
     void iteration(const IterationReport& r) override;
     void searchEnded(const SearchResult& result, const SearchLimits& limits, const Position& root) override;
     void unplayable(const std::string& why) override;
@@ -25,10 +30,8 @@ private:
 };
 
 // UCI: "info" lines, and one "bestmove" for every "go".
-class UciFrontEnd : public GameEvents {
+class UciFrontEnd : public StandardOutputFrontEnd {
 public:
-    void line(std::string_view text) override;
-    void text(std::string_view text) override;
     void iteration(const IterationReport& r) override;
     void bookMove(const Move& m) override;
     void unplayable(const std::string& why) override;

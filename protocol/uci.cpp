@@ -75,13 +75,20 @@ std::string joined(std::vector<std::string>::const_iterator from, std::vector<st
 SearchState& state() { return *theSearchState; }
 
 // A spin option's value from 1 to largest, written in digits.
-std::optional<int32_t> spinValue(const std::string& text, int32_t largest) {
-    if (text.empty() || text.size() > 9 ||
+std::optional<int64_t> spinValue(const std::string& text, int64_t largest) {
+    if (text.empty() || text.size() > 12 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    const int32_t n = std::stoi(text);
+    const int64_t n = std::stoll(text);
     if (n < 1 || n > largest) return std::nullopt;
     return n;
+}
+
+// A check option's value, "true" or "false" in any case.
+std::optional<bool> checkValue(const std::string& text) {
+    const std::string v = lowercase(text);
+    if (v != "true" && v != "false") return std::nullopt;
+    return v == "true";
 }
 bool searchRunning(const Game& game) { return game.thinkRequest.load(std::memory_order_acquire) != 0; }
 
@@ -137,62 +144,49 @@ void setOption(Game& game, UciSession& session, const std::vector<std::string>& 
 
     if (key == "hash") {
         const int64_t largest = megabytesFor(tableSlotsFor(INT32_MAX));
-        const std::string text = value.value_or("");
-        const bool digits = !text.empty() && text.size() <= 12 &&
-                            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const int64_t mb = digits ? std::stoll(text) : -1;
-        if (mb < 1 || mb > largest) {
+        const std::optional<int64_t> mb = spinValue(value.value_or(""), largest);
+        if (!mb) {
             info("setoption: Hash must be a number of megabytes from 1 to " + std::to_string(largest) + ", not '" +
-                 text + "'; ignored");
+                 value.value_or("") + "'; ignored");
             return;
         }
         endSearch(game);
-        const uint32_t wanted = tableSlotsFor(mb);
+        const uint32_t wanted = tableSlotsFor(*mb);
         const uint32_t got = theHashTables->resize(wanted);
         if (got != wanted) info("setoption: not enough memory; Hash is " + std::to_string(megabytesFor(got)) + " MB");
     } else if (key == "ponder") {
-        const std::string v = lowercase(value.value_or(""));
-        if (v != "true" && v != "false") {
+        const std::optional<bool> on = checkValue(value.value_or(""));
+        if (!on) {
             info("setoption: Ponder must be true or false, not '" + value.value_or("") + "'; ignored");
             return;
         }
-        session.ponderOption = v == "true";
+        session.ponderOption = *on;
     } else if (key == "threads" || key == "multipv") {
         const bool threads = key == "threads";
         const int32_t largest = threads ? maxSearchThreads() : MAX_MULTI_PV;
-        const std::optional<int32_t> n = spinValue(value.value_or(""), largest);
+        const std::optional<int64_t> n = spinValue(value.value_or(""), largest);
         if (!n) {
             info("setoption: " + std::string(threads ? "Threads" : "MultiPV") + " must be a number from 1 to " +
                  std::to_string(largest) + ", not '" + value.value_or("") + "'; ignored");
             return;
         }
-        (threads ? session.threads : session.multiPv) = *n;
+        (threads ? session.threads : session.multiPv) = static_cast<int32_t>(*n);
     } else if (key == "clear hash") {
         endSearch(game);
         state().clearSearchMemory();
     } else if (key == "ownbook") {
-        const std::string v = lowercase(value.value_or(""));
-        if (v != "true" && v != "false") {
+        const std::optional<bool> on = checkValue(value.value_or(""));
+        if (!on) {
             info("setoption: OwnBook must be true or false, not '" + value.value_or("") + "'; ignored");
             return;
         }
-        game.ownBook = v == "true" ? 1 : 0;
+        game.ownBook = *on ? 1 : 0;
     } else if (key == "bookfile") {
         endSearch(game);
         useBookFile(value.value_or(""));
     } else {
         info("setoption: unknown option '" + name + "'; ignored");
     }
-}
-
-// The move of pos named by text in coordinate form (e2e4, e7e8q, castling
-// as the king's move), or null.
-std::optional<Move> legalMoveNamed(Position& pos, const std::string& text) {
-    const std::string wanted = lowercase(text);
-    const MoveList legal = pos.legalMoves();
-    for (int k = 0; k < legal.size(); ++k)
-        if (legal.at(k).toText() == wanted) return legal.at(k);
-    return std::nullopt;
 }
 
 void setPosition(Game& game, UciSession& session, const std::vector<std::string>& words) {
@@ -360,4 +354,12 @@ void readUciCommands(Game& game, std::istream& in) {
         }
         // "debug" and "register" need no answer.
     }
+}
+
+std::optional<Move> legalMoveNamed(Position& pos, const std::string& text) {
+    const std::string wanted = lowercase(text);
+    const MoveList legal = pos.legalMoves();
+    for (int k = 0; k < legal.size(); ++k)
+        if (legal.at(k).toText() == wanted) return legal.at(k);
+    return std::nullopt;
 }

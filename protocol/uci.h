@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ class Position;
 
 // The input thread's body after "uci": returns at "quit" or the end of input.
 void readUciCommands(Game& game, std::istream& in);
+
+// The legal move of pos named by text in coordinate form (e2e4, e7e8q,
+// castling as the king's move), in either case; nothing when none is.
+std::optional<Move> legalMoveNamed(Position& pos, const std::string& text);
 
 // What "go" asks for.
 struct UciGo {

@@ -4,37 +4,21 @@
 // is a fixed time per move, "depth" a fixed depth, "nodes" a node limit,
 // "mate" a search for a mate, "searchmoves" the root's moves to choose from.
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "board/move.h"
 #include "board/position.h"
+#include "notation/words.h"
 #include "protocol/uci.h"
 
 namespace {
 
 // Milliseconds kept back from a fixed time per move for the interface.
 constexpr int32_t MOVE_TIME_MARGIN = 50;
-
-// The value of a whole decimal number (with an optional sign), held within
-// the 32-bit range; nothing when the word is no such number.
-std::optional<int64_t> numberOf(const std::string& word) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < word.size() && (word[i] == '-' || word[i] == '+')) negative = word[i++] == '-';
-    if (i == word.size()) return std::nullopt;
-    int64_t value = 0;
-    for (; i < word.size(); ++i) {
-        if (word[i] < '0' || word[i] > '9') return std::nullopt;
-        value = std::min<int64_t>(value * 10 + (word[i] - '0'), std::numeric_limits<int32_t>::max());
-    }
-    return negative ? -value : value;
-}
 
 bool isGoKeyword(const std::string& word) {
     static const char* const keywords[] = {"wtime", "btime", "winc", "binc",     "movestogo", "movetime",
@@ -89,7 +73,7 @@ UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove) {
         const Parameter* p = std::find_if(std::begin(parameters), std::end(parameters),
                                           [&](const Parameter& q) { return key == q.key; });
         if (p == std::end(parameters)) continue;  // unknown words are ignored
-        const std::optional<int64_t> value = i + 1 < words.size() ? numberOf(words[i + 1]) : std::nullopt;
+        const std::optional<int64_t> value = i + 1 < words.size() ? wholeNumber(words[i + 1]) : std::nullopt;
         if (!value) {
             complain(key + " needs a number; " + p->instead);
             *p->slot = p->smallest;
@@ -155,17 +139,11 @@ UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove) {
 
 void chooseRootMoves(UciGo& go, Position& pos) {
     if (!go.searchMovesGiven) return;
-    const MoveList legal = pos.legalMoves();
     for (const std::string& word : go.searchMoves) {
-        std::string text = word;
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        bool found = false;
-        for (int k = 0; k < legal.size() && !found; ++k) {
-            if (legal.at(k).toText() != text) continue;
-            found = true;
-            go.limits.rootMoves.push_back(legal.at(k));
-        }
-        if (!found) go.complaints.push_back("go: searchmoves: '" + word + "' is no legal move; left out");
+        if (const std::optional<Move> m = legalMoveNamed(pos, word))
+            go.limits.rootMoves.push_back(*m);
+        else
+            go.complaints.push_back("go: searchmoves: '" + word + "' is no legal move; left out");
     }
     if (go.limits.rootMoves.empty())
         go.complaints.push_back("go: searchmoves names no legal move; every move is searched");

@@ -67,19 +67,7 @@ uint64_t memoryForTables() {
 
 HashTables::HashTables(uint32_t requestedMask) {
     generateKeys();
-    // When memory is short, halve the tables until they fit, down to the
-    // smallest size; only if even that fails does the engine run without.
-    uint32_t slots = requestedMask + 1;
-    bool ok = allocate(slots);
-    while (!ok && slots > 16384) {
-        slots /= 2;
-        ok = allocate(slots);
-    }
-    if (!ok) {
-        // Keep one slot of each so that every probe and store stays in bounds.
-        allocate(1);
-    }
-    shortOfMemory = slots != requestedMask + 1 || !ok;
+    shortOfMemory = allocateFitting(requestedMask + 1) != requestedMask + 1;
     // The newest tables serve the evaluation until they go.
     previousPawnTable = thePawnTable;
     thePawnTable = &pawns;
@@ -97,17 +85,19 @@ uint32_t HashTables::resize(uint32_t wanted) {
     }
     // The old tables go first, so that their memory can serve the new ones.
     release();
-    uint32_t slots = wanted;
-    bool ok = allocate(slots);
-    while (!ok && slots > 16384) {
-        slots /= 2;
-        ok = allocate(slots);
+    return allocateFitting(wanted);
+}
+
+uint32_t HashTables::allocateFitting(uint32_t wanted) {
+    // When memory is short, halve the tables until they fit, down to the
+    // smallest size; only if even that fails does the engine run without,
+    // keeping one slot of each so that every probe and store stays in bounds.
+    for (uint32_t slots = wanted;; slots /= 2) {
+        if (allocate(slots)) return slots;
+        if (slots <= 16384) break;
     }
-    if (!ok) {
-        allocate(1);
-        slots = 1;
-    }
-    return slots;
+    allocate(1);
+    return 1;
 }
 
 bool HashTables::allocate(uint32_t slots) {

@@ -99,6 +99,8 @@ private:
 
     PawnTable* previousPawnTable = nullptr;
     bool allocate(uint32_t slots);
+    // Allocates wanted slots or, when memory is short, fewer: the slots obtained.
+    uint32_t allocateFitting(uint32_t wanted);
     void release();
     void generateKeys();
 };
