@@ -9,10 +9,7 @@ namespace {
 // "Illegal move: " and the text; castling words are answered in the king's
 // move they stand for.
 std::string illegalMoveLine(const std::string& text, uint8_t side) {
-    std::string shown = text;
-    if (text == "0-0" || text == "o-o" || text == "O-O") shown = side == WHITE ? "e1g1" : "e8g8";
-    if (text == "0-0-0" || text == "o-o-o" || text == "O-O-O") shown = side == WHITE ? "e1c1" : "e8c8";
-    return "Illegal move: " + shown;
+    return "Illegal move: " + castlingAsKingMove(text, side);
 }
 
 }  // namespace

@@ -142,11 +142,14 @@ std::unique_ptr<Move> findRecordedMove(Position& pos, const std::string& word) {
     return std::make_unique<Move>(*found);
 }
 
+std::string castlingAsKingMove(const std::string& text, uint8_t side) {
+    if (text == "0-0" || text == "o-o" || text == "O-O") return side == WHITE ? "e1g1" : "e8g8";
+    if (text == "0-0-0" || text == "o-o-o" || text == "O-O-O") return side == WHITE ? "e1c1" : "e8c8";
+    return text;
+}
+
 std::unique_ptr<Move> findTypedMove(Position& position, const std::string& word) {
-    std::string text = word;
-    const uint8_t side = position.sideToMove;
-    if (text == "0-0" || text == "o-o" || text == "O-O") text = side == WHITE ? "e1g1" : "e8g8";
-    if (text == "0-0-0" || text == "o-o-o" || text == "O-O-O") text = side == WHITE ? "e1c1" : "e8c8";
+    const std::string text = castlingAsKingMove(word, position.sideToMove);
 
     // A typed move is read as strictly as a recorded one: exactly one legal
     // move must fit the text, so an ambiguous or impossible text is refused

@@ -4,6 +4,7 @@
 // exactly one legal move must fit.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,10 @@ class Position;
 // signs and the marks "!" and "?" after it are allowed. Null when no legal move, or more than
 // one, fits the text.
 std::unique_ptr<Move> findRecordedMove(Position& pos, const std::string& text);
+
+// A castling word ("O-O", "0-0-0", "o-o", ...) as the king's move of side
+// ("e1g1", ...); any other text as it is.
+std::string castlingAsKingMove(const std::string& text, uint8_t side);
 
 // The legal move of pos that a user typed: coordinates ("e2e4", "e7e8q"),
 // castling ("O-O", "0-0-0", or the king's move), or the short form ("Nf3",

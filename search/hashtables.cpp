@@ -58,7 +58,7 @@ TtEntry decode(uint32_t key, uint64_t data) {
 // The memory the tables may take: three quarters of the machine's, so that
 // a table that is filled up never drives the system out of memory.
 uint64_t memoryForTables() {
-    const uint64_t bytes = physicalMemoryBytes();
+    const uint64_t bytes = queryMemoryStatus().totalPhysical;
     if (bytes == 0) return UINT64_MAX;
     return bytes / 4 * 3;
 }

@@ -1,7 +1,16 @@
-// What the search needs to know of the machine it runs on.
+// What the search (and the "mem" report) know of the machine: its memory,
+// as the operating system reports it.
 #pragma once
 
 #include <cstdint>
 
-// The machine's physical memory in bytes; 0 when the system does not say.
-uint64_t physicalMemoryBytes();
+struct MemoryStatus {
+    uint64_t loadPercent = 0;    // share of physical memory in use
+    uint64_t totalPhysical = 0;  // bytes
+    uint64_t freePhysical = 0;   // bytes
+    uint64_t totalVirtual = 0;   // address space the process may use, bytes
+    uint64_t freeVirtual = 0;    // the part of it the process has not mapped, bytes
+};
+
+// Asks the operating system; figures it cannot give stay 0.
+MemoryStatus queryMemoryStatus();

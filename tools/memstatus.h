@@ -1,19 +1,9 @@
-// The machine's memory figures for the "mem" report.
+// The "mem" report: the machine's memory figures as text.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
-struct MemoryStatus {
-    uint64_t loadPercent = 0;    // share of physical memory in use
-    uint64_t totalPhysical = 0;  // bytes
-    uint64_t freePhysical = 0;   // bytes
-    uint64_t totalVirtual = 0;   // address space the process may use, bytes
-    uint64_t freeVirtual = 0;    // the part of it the process has not mapped, bytes
-};
-
-// Asks the operating system; figures it cannot give stay 0.
-MemoryStatus queryMemoryStatus();
+#include "search/machine.h"
 
 // The five lines of the report.
 std::string memoryReport(const MemoryStatus& status);
