@@ -269,11 +269,11 @@ void exitAnalysis(Game& g, std::istream&) {
 // with a fraction) are checked and not used.
 void level(Game& g, std::istream& in) {
     std::string words[3];
-    for (std::string& word : words)
-        if (!readWordOnLine(in, word)) {
-            sendLine("Error (missing argument): level");
-            return;
-        }
+    for (std::string& word : words) {
+        const std::optional<std::string> given = argument(in, "level");
+        if (!given) return;
+        word = *given;
+    }
     if (!wholeNumber(words[0]) || !digitsWithPart(words[1], ':') || !digitsWithPart(words[2], '.')) {
         reportMalformed("level", words[0] + " " + words[1] + " " + words[2]);
         return;
@@ -306,15 +306,16 @@ void load(Game& g, std::istream& in) {
 }
 
 // Runs a long command on this thread. Meanwhile, once "quit" or the end of
-// the input has been read ahead, a watcher keeps stopping whatever search
-// runs (the command's own, or the play loop's for "test"), so the command
-// ends within moments; the command itself asks inputEnding between steps.
+// the input has been read ahead, a watcher keeps stopping the search the
+// command runs (the bench's own, or the play loop's for "test"), so the
+// command ends within moments; the command itself asks inputEnding between
+// steps.
 template <class Command>
-void runGivingWay(Game& g, Command command) {
+void runGivingWay(Game& g, SearchSignals& search, Command command) {
     std::atomic<bool> done{false};
     std::thread watcher([&] {
         while (!done.load()) {
-            if (g.inputEnding()) state().interrupt = 1;
+            if (g.inputEnding()) search.interrupt = 1;
             std::this_thread::sleep_for(10ms);
         }
     });
@@ -327,7 +328,7 @@ void test(Game& g, std::istream& in) {
     const std::optional<std::string> name = argument(in, "test");
     if (!name) return;
     g.interruptSearch();
-    runGivingWay(g, [&] { runEpdTest(g, *name); });
+    runGivingWay(g, state(), [&] { runEpdTest(g, *name); });
 }
 
 void ics(Game&, std::istream& in) {
@@ -373,7 +374,10 @@ void bookMoves(Game& g, std::istream&) {
 
 void bench(Game& g, std::istream&) {
     g.interruptSearch();
-    runGivingWay(g, [&] { runBench(g); });
+    // A search of its own: the game's memory, signals and mate bounds stay
+    // as they are.
+    auto search = std::make_unique<SearchState>();
+    runGivingWay(g, *search, [&] { runBench(g, *search); });
     g.resumeAfterCommand();
 }
 

@@ -53,19 +53,10 @@ constexpr std::array<const char*, 26> BENCH_POSITIONS = {
 
 }  // namespace
 
-void runBench(Game& game) {
-    SearchState& ss = *theSearchState;
+void runBench(Game& game, SearchState& search) {
     GameEvents& out = *game.events;
-
-    // The bench runs while the play loop is idle, on a search of its own:
-    // a fresh search state (empty tables, no killers, no history, no line)
-    // and no signals of the game's.
-    ss.clearSearchMemory();
-    const uint8_t savedPondering = ss.pondering.exchange(0);
-    const uint8_t savedAnalyze = ss.analyze.exchange(0);
-    const uint8_t savedInterrupt = ss.interrupt.exchange(0);
-    const int32_t savedHigh = ss.mateBoundHigh;
-    const int32_t savedLow = ss.mateBoundLow;
+    // The tables are shared with the game's search: they start empty.
+    theHashTables->clear();
 
     // With one thread the node count is the signature; with more ("cores")
     // it varies from run to run, and the speed is the point.
@@ -82,10 +73,10 @@ void runBench(Game& game) {
             break;
         }
         setUpFen(*pos, fen);
-        ss.resetMateBounds();
+        search.resetMateBounds();
         SearchLimits limits = SearchLimits::fixedDepthSearch(BENCH_DEPTH, pos->sideToMove);
         limits.threads = threads;
-        const SearchResult result = ss.think(*pos, GameKeys(), limits);
+        const SearchResult result = search.think(*pos, GameKeys(), limits);
         if (game.inputEnding()) {
             completed = false;
             break;
@@ -100,12 +91,4 @@ void runBench(Game& game) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     const uint64_t nps = total * 1000 / static_cast<uint64_t>(ms > 0 ? ms : 1);
     if (completed) out.line("Bench: " + std::to_string(total) + " nodes, " + std::to_string(nps) + " nps");
-
-    // The game's signals and mate bounds as they were.
-    ss.pondering.store(savedPondering);
-    ss.analyze.store(savedAnalyze);
-    ss.interrupt.store(savedInterrupt);
-    ss.mateBoundHigh = savedHigh;
-    ss.mateBoundLow = savedLow;
-    ss.depth = 0;
 }

@@ -5,9 +5,11 @@
 #include <string>
 
 class Game;
+class SearchState;
 
-// Searches the built-in positions to a fixed depth from a fresh search
-// state; the total node count is the engine's behavioural signature.
-void runBench(Game& game);
+// Searches the built-in positions to a fixed depth with search, a fresh
+// search state of the bench's own, on emptied tables; the total node count
+// is the engine's behavioural signature.
+void runBench(Game& game, SearchState& search);
 // Runs an EPD suite at the fixed depth or time per move of the settings.
 void runEpdTest(Game& game, const std::string& fileName);
