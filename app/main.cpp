@@ -8,6 +8,7 @@
 #include "book/book.h"
 #include "book/openingbook.h"
 #include "game/game.h"
+#include "protocol/bookfile.h"
 #include "protocol/commands.h"
 #include "protocol/output.h"
 #include "search/hashtables.h"
@@ -67,15 +68,12 @@ void useBinaryStreams() {
 // Reads Tolvane.obk of the working directory into theOpeningBook and reports
 // on it in one line, unless there is no such file.
 void loadOpeningBook() {
-    auto book = std::make_unique<OpeningBook>();
-    book->report = [](const std::string& line) { sendLine(line); };
     std::string problem;
-    if (book->load(BOOK_FILE_NAME, problem)) {
-        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + ": " + std::to_string(book->size()) + " entries");
-        theOpeningBook = book.release();
-    } else if (!problem.empty()) {
+    if (openEngineBook(BOOK_FILE_NAME, problem))
+        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + ": " + std::to_string(theOpeningBook->size()) +
+                 " entries");
+    else if (!problem.empty())
         sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + " not used: " + problem);
-    }
 }
 
 // "-h n" for n = 1..10 selects 2^(n+13) slots.

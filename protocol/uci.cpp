@@ -21,6 +21,7 @@
 #include "game/game.h"
 #include "notation/fen.h"
 #include "notation/words.h"
+#include "protocol/bookfile.h"
 #include "protocol/frontend.h"
 #include "protocol/output.h"
 #include "search/hashtables.h"
@@ -116,18 +117,13 @@ void identify() {
 // The book becomes the one at path: none for "<empty>" (or no value), and
 // none, said in an info string, when the file is no usable book.
 void useBookFile(const std::string& path) {
-    delete theOpeningBook;
-    theOpeningBook = nullptr;
-    if (path.empty() || path == "<empty>") return;
-    auto book = std::make_unique<OpeningBook>();
+    const bool none = path.empty() || path == "<empty>";
     std::string problem;
-    if (!book->load(path, problem)) {
+    if (openEngineBook(none ? "" : path, problem))
+        info("setoption: BookFile '" + path + "' in use");
+    else if (!none)
         info("setoption: BookFile '" + path + "' not used (" +
              (problem.empty() ? "no such file, or an empty one" : problem) + "); no book");
-        return;
-    }
-    theOpeningBook = book.release();
-    info("setoption: BookFile '" + path + "' in use");
 }
 
 void setOption(Game& game, UciSession& session, const std::vector<std::string>& words) {
