@@ -19,7 +19,8 @@ fi
 
 version="$(sed -n 's/^project(Tolvane VERSION \([0-9.]*\).*/\1/p' "$here/../CMakeLists.txt")"
 for program in tolvane tolvane-short-clock; do
-  banner="$(echo quit | "$prefix/games/$program" | head -1)"
+  # sed reads to the end, so the engine never writes into a closed pipe
+  banner="$(echo quit | "$prefix/games/$program" | sed -n 1p)"
   [ "$banner" = "Welcome to Tolvane v$version for Win32" ] || { echo "FAIL: $program says '$banner'"; exit 1; }
 done
 [ "$(readlink "$prefix/share/man/man6/tolvane-short-clock.6.gz")" = tolvane.6.gz ] || {
@@ -30,7 +31,7 @@ if command -v man >/dev/null; then  # as lintian renders it
     man --warnings -E UTF-8 -l -Tutf8 -Z "$prefix/share/man/man6/tolvane.6.gz" 2>&1 >/dev/null)"
 fi
 [ -z "$warnings" ] || { echo "FAIL: the manual page has warnings:"; echo "$warnings"; exit 1; }
-zcat "$prefix/share/man/man6/tolvane.6.gz" | grep -q "^\.TH TOLVANE 6 .*\"Tolvane $version\"" || {
+grep -q "^\.TH TOLVANE 6 .*\"Tolvane $version\"" <(zcat "$prefix/share/man/man6/tolvane.6.gz") || {
   echo "FAIL: the manual page does not carry the version $version"; exit 1; }
 logged="$(sed -n '1s/^tolvane (\([^)]*\)).*/\1/p' "$here/changelog")"
 [ "$logged" = "$version" ] || { echo "FAIL: packaging/changelog begins with $logged, the project is $version"; exit 1; }

@@ -41,7 +41,8 @@ while read -r f; do
   if [ -e "$f" ] || [ -L "$f" ]; then left+="$f "; fi
 done <<<"$expected"
 [ -z "$left" ] || { echo "FAIL: left behind after removal: $left"; exit 1; }
-if dpkg-query -W -f='${Status}' tolvane 2>/dev/null | grep -q " installed"; then
+status="$(dpkg-query -W -f='${Status}' tolvane 2>/dev/null || true)"
+if [[ "$status" == *" installed"* ]]; then
   echo "FAIL: the package is still installed"; exit 1
 fi
 echo "package check passed: installed, played by name, removed"
