@@ -35,13 +35,14 @@ void UciFrontEnd::unplayable(const std::string& why) {
 }
 
 void UciFrontEnd::answer(const SearchResult* result, Position& root) {
-    if (!result) {
+    // The legal move the search names (the first legal move when it names
+    // none) and, when it is legal after it, the expected reply; without a
+    // search or a legal move, the null move.
+    std::optional<Move> chosen = result ? legalChoice(root, result->move) : std::nullopt;
+    if (!chosen) {
         sendLine("bestmove 0000");
         return;
     }
-    // The legal move the search names (the first legal move when it names
-    // none) and, when it is legal after it, the expected reply.
-    std::optional<Move> chosen = legalChoice(root, result->move);
     std::string answer = "bestmove " + chosen->toText();
     const Move& reply = result->expectedReply;
     if (chosen->sameAs(result->move) && !reply.isEmpty()) {

@@ -70,7 +70,6 @@ struct SearchMemory {
     void clear();
 };
 
-// The running search's own copy of its inputs and its clock.
 // A line of the root: its value and the root column of the
 // principal-variation table.
 struct RootLine {
@@ -78,6 +77,7 @@ struct RootLine {
     Move moves[MAX_PLY];
 };
 
+// The running search's own copy of its inputs and its clock.
 struct RunningSearch {
     SearchLimits searching;  // the limits the search was started with
     // The game's keys, then one per ply of the line being searched.
