@@ -77,11 +77,27 @@ void Game::waitUntilIdle() {
     waitForHandOver([this] { return !thinkRequest.load(std::memory_order_acquire); });
 }
 
-void Game::waitForOwnMove() {
+bool Game::thinksOnOwnMove() const {
     const SearchState& s = *theSearchState;
-    waitForHandOver([&] {
-        return !thinkRequest.load(std::memory_order_acquire) || s.pondering.load() || s.analyze.load() || inputEnding();
-    });
+    return thinkRequest.load(std::memory_order_acquire) && !s.pondering.load() && !s.analyze.load();
+}
+
+void Game::sendAfterOwnMove(const std::string& line) {
+    std::lock_guard<std::mutex> lock(heldMutex);
+    held.push_back(line);
+    // The play loop changes its state before it looks at the lines held, so
+    // a line is sent either here or by the play loop, never lost.
+    if (!thinksOnOwnMove()) {
+        for (const std::string& l : held) events->line(l);
+        held.clear();
+    }
+}
+
+void Game::sendHeldLines() {
+    std::lock_guard<std::mutex> lock(heldMutex);
+    if (held.empty() || thinksOnOwnMove()) return;
+    for (const std::string& l : held) events->line(l);
+    held.clear();
 }
 
 void Game::interruptSearch() {
@@ -89,6 +105,9 @@ void Game::interruptSearch() {
     searchWasRunning = thinkRequest.load(std::memory_order_acquire);
     s.interrupt = 1;
     waitUntilIdle();
+    // The search ended without a move: what waited for it goes out now,
+    // before the command may start another.
+    sendHeldLines();
 }
 
 void Game::resumeAfterCommand() {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "board/position.h"
 #include "game/events.h"
@@ -100,10 +101,13 @@ public:
     void notifyHandOver();
     // Waits until the play loop is idle.
     void waitUntilIdle();
-    // Waits while the engine thinks on its own move: until that move is
-    // played (or the search ends without one), and not at all while the
-    // engine ponders, analyses or is idle. The end of the input ends the wait.
-    void waitForOwnMove();
+    // Sends the line at once unless the engine thinks on its own move; then
+    // it goes out as soon as that think ends, after the move or, when a
+    // command ends the search, without one. Lines held back keep their order.
+    void sendAfterOwnMove(const std::string& line);
+    // Sends the lines held back once the engine no longer thinks on its own
+    // move; the play loop calls it whenever it changes state.
+    void sendHeldLines();
     // Waits until done() holds. done is tested under the hand-over lock
     // whenever the play loop changes state, and at least every 10 ms.
     template <typename Done>
@@ -164,7 +168,12 @@ public:
     SearchResult lastResult;
 
 private:
+    bool thinksOnOwnMove() const;
+
     std::mutex handOverMutex;
+    // The lines held back by sendAfterOwnMove, in order.
+    std::mutex heldMutex;
+    std::vector<std::string> held;
     std::condition_variable handedOver;
     mutable std::mutex limitsMutex;
     SearchLimits requested;

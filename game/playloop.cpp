@@ -34,6 +34,7 @@ void Game::playLoop() {
     const auto endRequest = [&] {
         ss.pondering.store(0);
         setThinkRequest(0);
+        sendHeldLines();
     };
 
     while (running.load()) {
@@ -127,10 +128,12 @@ void Game::playLoop() {
                 idle = true;
             }
         }
-        if (idle)
+        if (idle) {
             endRequest();
-        else
+        } else {
             notifyHandOver();
+            sendHeldLines();
+        }
     }
 }
 

@@ -140,12 +140,13 @@ void rejected(Game&, std::istream& in) { argument(in, "rejected"); }
 void opponentClock(Game&, std::istream& in) { numberArgument(in, "otim"); }
 
 // Every command before a ping is done when its pong goes out: while the
-// engine thinks on its own move, that move comes first.
+// engine thinks on its own move, that move comes first, or the command that
+// ends the search without one ("force", "new", "undo", ...). The commands
+// after the ping are read meanwhile.
 void ping(Game& g, std::istream& in) {
     const std::optional<std::string> tag = argument(in, "ping");
     if (!tag) return;
-    g.waitForOwnMove();
-    sendLine("pong " + *tag);
+    g.sendAfterOwnMove("pong " + *tag);
 }
 
 // The move the engine expects from the opponent, if it has one for the

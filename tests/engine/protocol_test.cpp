@@ -101,6 +101,21 @@ TEST_F(ProtocolTest, PingWhileThinking) {
     EXPECT_FALSE(engine.readLine(milliseconds(300)).has_value());
 }
 
+// A ping sent while the engine thinks on its own move is answered as soon as
+// a command ends that think without a move, not when the next command comes.
+TEST(PingProtocolTest, PongGoesOutWhenACommandEndsTheThinkWithoutAMove) {
+    for (const char* command : {"force", "new", "edit", "undo", "remove", "quit"}) {
+        SCOPED_TRACE(command);
+        EngineProcess engine(TOLVANE_BINARY);
+        ASSERT_TRUE(engine.skipStartup());
+        for (const char* c : {"xboard", "new", "sd 1000", "go", "ping 7", command}) engine.send(c);
+        // The search would take far longer than this.
+        const auto lines = engine.readUntil("pong 7", milliseconds(3000));
+        ASSERT_TRUE(lines) << ::testing::PrintToString(engine.lastLines());
+        for (const auto& l : *lines) EXPECT_FALSE(startsWith(l, "move ")) << l;
+    }
+}
+
 // "cores": the engine plays its move with several threads at a fixed time.
 TEST_F(ProtocolTest, CoresSearchPlaysALegalMove) {
     EXPECT_EQ(exchange({"xboard", "protover 2"}).size(), 1u);
