@@ -6,11 +6,8 @@
 
 namespace {
 
-// "Illegal move: " and the text; castling words are answered in the king's
-// move they stand for.
-std::string illegalMoveLine(const std::string& text, uint8_t side) {
-    return "Illegal move: " + castlingAsKingMove(text, side);
-}
+// "Illegal move: " and the text as it was typed.
+std::string illegalMoveLine(const std::string& text) { return "Illegal move: " + text; }
 
 }  // namespace
 
@@ -19,7 +16,7 @@ void Game::enterUserMove(const std::string& text) {
         playUserMove(*m, *position);
         return;
     }
-    events->line(illegalMoveLine(text, position->sideToMove));
+    events->line(illegalMoveLine(text));
 }
 
 bool Game::refuseIllegalMove(const std::string& text) {
@@ -28,7 +25,7 @@ bool Game::refuseIllegalMove(const std::string& text) {
         // The play loop may be making the engine's move.
         std::lock_guard<std::mutex> lock(boardMutex);
         if (findTypedMove(*position, text)) return false;
-        line = illegalMoveLine(text, position->sideToMove);
+        line = illegalMoveLine(text);
     }
     events->line(line);
     return true;

@@ -86,19 +86,39 @@ int promotionOfLetter(char c, uint8_t side) {
     return side == WHITE ? piece : piece + 7;
 }
 
+// The text without the marks after the move: check and mate signs, "!" and
+// "?", and an en-passant mark, glued on or written apart ("exd6 e.p.").
+std::string withoutMarks(std::string text) {
+    for (;;) {
+        if (!text.empty() && (text.back() == '+' || text.back() == '#' || text.back() == '!' || text.back() == '?')) {
+            text.pop_back();
+        } else if (text.ends_with("e.p.") && text.size() > 4) {
+            text.resize(text.size() - 4);
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+        } else if (text.ends_with(" ep")) {
+            text.resize(text.size() - 3);
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+        } else {
+            return text;
+        }
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<Move> findRecordedMove(Position& pos, const std::string& word) {
-    std::string text = word;
-    while (!text.empty() && (text.back() == '+' || text.back() == '#' || text.back() == '!' || text.back() == '?'))
-        text.pop_back();
+    std::string text = withoutMarks(word);
     const uint8_t side = pos.sideToMove;
-    if (text == "O-O" || text == "0-0") text = side == WHITE ? "e1g1" : "e8g8";
-    if (text == "O-O-O" || text == "0-0-0") text = side == WHITE ? "e1c1" : "e8c8";
+    if (text == "O-O" || text == "0-0" || text == "o-o") text = side == WHITE ? "e1g1" : "e8g8";
+    if (text == "O-O-O" || text == "0-0-0" || text == "o-o-o") text = side == WHITE ? "e1c1" : "e8c8";
     if (!isPlayablePosition(pos, nullptr)) return nullptr;
 
-    // Long algebraic notation writes a dash between the squares: "Ng1-f3".
+    // Long algebraic notation writes a dash between the squares ("Ng1-f3"),
+    // or an "x" for a capture: "Ng1xf3", and for a pawn "e4xd5".
     std::erase(text, '-');
+    if (text.size() >= 5 && isFileChar(text[0]) && isRankChar(text[1]) && text[2] == 'x' && isFileChar(text[3]) &&
+        isRankChar(text[4]))
+        text.erase(2, 1);
 
     // A promotion: "e8=Q", "e8Q", "exd8=N", "e7e8q".
     int promotion = EMPTY;

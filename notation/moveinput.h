@@ -13,9 +13,10 @@
 class Position;
 
 // The legal move of pos that the text names: "Nf3", "exd5", "e8=Q", "e8Q",
-// "Rae1", "O-O-O", "Ng1-f3", or coordinates ("g1f3", "e7e8q"); check and mate
-// signs and the marks "!" and "?" after it are allowed. Null when no legal move, or more than
-// one, fits the text.
+// "Rae1", "O-O-O", "o-o", "Ng1-f3", "e4xd5", or coordinates ("g1f3",
+// "e7e8q"); check and mate signs, the marks "!" and "?" and an en-passant
+// mark ("exd6e.p.", "exd6 e.p.", "exd6 ep") after it are allowed. Null when
+// no legal move, or more than one, fits the text.
 std::unique_ptr<Move> findRecordedMove(Position& pos, const std::string& text);
 
 // A castling word ("O-O", "0-0-0", "o-o", ...) as the king's move of side

@@ -17,7 +17,8 @@ bool isResult(const std::string& word) { return word == "1-0" || word == "0-1" |
 
 // Marks that annotate the move before them when written apart from it.
 bool isAnnotation(const std::string& word) {
-    return word.find_first_not_of("!?") == std::string::npos || word == "e.p." || word == "+" || word == "#";
+    return word.find_first_not_of("!?") == std::string::npos || word == "e.p." || word == "ep" || word == "+" ||
+           word == "#";
 }
 
 // The word without the move number in front of it: "12." and "12..." give

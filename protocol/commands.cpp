@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "board/sanity.h"
 #include "book/openingbook.h"
@@ -409,19 +410,29 @@ constexpr Command commands[] = {
 
 // Any other word is a move. A word that names no legal move leaves a
 // running search alone; a legal one stops it and is played.
-void userMove(Game& g, const std::string& word) {
-    if (g.refuseIllegalMove(word)) return;
+void userMove(Game& g, const std::string& text) {
+    if (g.refuseIllegalMove(text)) return;
     g.interruptSearch();
-    g.enterUserMove(word);
+    g.enterUserMove(text);
     g.resumeAfterCommand();
 }
+
+bool isEnPassantMark(const std::string& word) { return word == "e.p." || word == "ep"; }
 
 }  // namespace
 
 void readCommands(Game& game, std::istream& in) {
     std::string word;
+    // A word read after a move that turned out to be no part of it.
+    std::string next;
+    const auto nextWord = [&] {
+        if (next.empty()) return readWord(in, word);
+        word = std::move(next);
+        next.clear();
+        return true;
+    };
     // The end of the input ends the program as "quit" does.
-    while (readWord(in, word) && word != "quit") {
+    while (nextWord() && word != "quit") {
         if (word == "uci") {
             // UCI for the rest of the process.
             skipRestOfLine(in);
@@ -433,6 +444,9 @@ void readCommands(Game& game, std::istream& in) {
             std::find_if(std::begin(commands), std::end(commands), [&](const Command& c) { return word == c.word; });
         if (command != std::end(commands))
             command->serve(game, in);
+        else if (readWordOnLine(in, next) && isEnPassantMark(next))
+            // "exd6 e.p.": the mark written apart belongs to the move.
+            userMove(game, word + " " + std::exchange(next, std::string()));
         else
             userMove(game, word);
         std::cout.flush();

@@ -443,6 +443,23 @@ TEST(BookBuilding, BadGamesAreReportedAndTheRestGoesOn) {
     EXPECT_TRUE(movesAt(book, keyAfter({"c4"})).empty());  // Black won, but played nothing
 }
 
+// Long algebraic captures, lowercase castling and en-passant marks are moves
+// like any other: the game goes on after them.
+TEST(BookBuilding, EveryWayOfWritingAMoveIsRead) {
+    std::string report;
+    const auto book = buildFrom(
+        "1. e2-e4 d7-d5 2. e4xd5 Ng8-f6 3. Bf1-c4 e7-e5 4. d5xe6 e.p. Bf8-d6 5. Ng1-f3 o-o?! 6. o-o! Nb8-c6 1-0\n"
+        "1. e4 a6 2. e5 d5 3. exd6e.p. h6 4. d4 h5 5. d5 c5 6. dxc6 ep a5 1/2-1/2\n",
+        &report);
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(movesAt(book, keyAfter({"e4", "d5"})), std::vector<std::string>{"e4d5:2"});
+    EXPECT_EQ(movesAt(book, keyAfter({"e4", "a6", "e5", "d5"})), std::vector<std::string>{"e5d6:1"});
+    EXPECT_EQ(movesAt(book, keyAfter({"e4", "a6", "e5", "d5", "exd6", "h6", "d4", "h5", "d5", "c5", "dxc6"})),
+              std::vector<std::string>{"a6a5:1"});
+    EXPECT_EQ(movesAt(book, keyAfter({"e4", "d5", "exd5", "Nf6", "Bc4", "e5", "dxe6", "Bd6", "Nf3", "O-O"})),
+              std::vector<std::string>{"e1h1:2"});
+}
+
 TEST(BookBuilding, MovesOfOneGameLeftOutWhenManyGames) {
     // 99 games of e4 and one of d4: with 100 games, d4 (one game) goes.
     std::string pgn;

@@ -59,6 +59,15 @@ const MoveCase moveCases[] = {
     {"BFilePawnCapture", "4k3/8/8/8/8/2p5/1P6/4K3 w - - 0 1", "bxc3", "b2c3"},
     {"PawnLetterForm", "4k3/8/8/8/8/2p5/1P6/4K3 w - - 0 1", "Pbxc3", "b2c3"},
     {"EnPassantCapture", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "exd6", "e5d6"},
+    {"EnPassantMarkWrittenApart", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "exd6 e.p.", "e5d6"},
+    {"EnPassantMarkGluedOn", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "exd6e.p.", "e5d6"},
+    {"EnPassantShortMarkOfCoordinates", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6 ep", "e5d6"},
+    {"EnPassantMarkAloneIsNoMove", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e.p.", nullptr},
+    {"LongAlgebraicPawnCapture", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4xd5", "e4d5"},
+    {"LongAlgebraicCapturePromotion", "r7/1P6/8/8/8/8/k7/4K3 w - - 0 1", "b7xa8=N", "b7a8n"},
+    {"LongAlgebraicCaptureOfNothingFromNowhere", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "c4xd5", nullptr},
+    {"LowerCaseCastleWithMark", "4k3/8/8/8/8/8/8/4K2R w K - 0 1", "o-o?", "e1g1"},
+    {"LowerCaseLongCastleWithMarks", "r3k3/8/8/8/8/8/8/4K3 b q - 0 1", "o-o-o!+", "e8c8"},
     // After e4 d5 exd5 c6: the d2 pawn behind the d5 pawn cannot capture.
     {"CaptureWithPawnBehindOnFile", "rnbqkbnr/pp2pppp/2p5/3P4/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3", "dxc6", "d5c6"},
     {"PawnCaptureOfWrongFileIsRefused", "rnbqkbnr/pp2pppp/2p5/3P4/8/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3", "exc6", nullptr},
@@ -94,11 +103,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MoveInputTest, ::testing::ValuesIn(moveCases),
 
 using MoveInputMessages = FrontFixture;
 
-TEST_F(MoveInputMessages, IllegalMoveShowsRewrittenCastlingText) {
+TEST_F(MoveInputMessages, IllegalMoveShowsTheTextTyped) {
     setFen("4k3/8/8/8/8/8/8/4K2R w - - 0 1");
-    EXPECT_EQ(captured([&] { game->enterUserMove("O-O"); }), "Illegal move: e1g1\n");
+    EXPECT_EQ(captured([&] { game->enterUserMove("O-O"); }), "Illegal move: O-O\n");
     setFen("4k3/8/8/8/8/8/8/4K2R b - - 0 1");
-    EXPECT_EQ(captured([&] { game->enterUserMove("O-O-O"); }), "Illegal move: e8c8\n");
+    EXPECT_EQ(captured([&] { game->enterUserMove("O-O-O"); }), "Illegal move: O-O-O\n");
+    EXPECT_EQ(captured([&] { game->refuseIllegalMove("o-o-o?"); }), "Illegal move: o-o-o?\n");
 }
 
 TEST_F(MoveInputMessages, VeryLongWordIsOneIllegalMove) {

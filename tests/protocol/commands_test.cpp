@@ -191,6 +191,17 @@ TEST_F(CommandsTest, UnknownWordsAreIllegalMoves) {
     EXPECT_EQ(out, "Illegal move: nps\nIllegal move: " + std::string(4096, 'q') + "\npong 1\n");
 }
 
+// An en-passant mark written apart after a move belongs to it; on a line of
+// its own it is no move.
+TEST_F(CommandsTest, EnPassantMarkAfterAMove) {
+    EXPECT_EQ(run("force\ne4\na6\ne5\nd5\nexd6 e.p.\ne.p.\nping 1\n"), "Illegal move: e.p.\npong 1\n");
+    ASSERT_EQ(game->record.gameMoves->size(), 5);
+    EXPECT_EQ(game->record.gameMoves->at(0).toText(), "e5d6");  // the latest
+    // Words after a move that are no mark are served as they come.
+    EXPECT_EQ(run("new\nforce\ne4 e5 Nf3\nping 2\n"), "pong 2\n");
+    EXPECT_EQ(game->record.gameMoves->size(), 3);
+}
+
 TEST_F(CommandsTest, LongFileNames) {
     const std::string name(10000, 'f');
     EXPECT_EQ(run("load " + name + "\n"), "Could not open file" + std::string(4096, 'f') + " for reading\n");
