@@ -17,6 +17,9 @@ public:
     virtual void line(std::string_view text) = 0;
     // Text as it is: whole lines, each with its newline.
     virtual void text(std::string_view text) = 0;
+    // A message for the user that is no line of the protocol: a line of its
+    // own unless the protocol has a form for it.
+    virtual void message(std::string_view text) { line(text); }
     // A completed iteration of a running search.
     virtual void iteration(const IterationReport&) {}
     // The engine takes this move from its book instead of searching.

@@ -4,7 +4,7 @@
 #include <string>
 
 // Makes the book at path the engine's book (theOpeningBook), which says in
-// one line on standard output when it is put out of use in a game. False,
+// one message of the protocol in use when it is put out of use in a game. False,
 // and no book, when the file is missing or no sound book (problem says why,
 // or is empty for a missing or empty file, and for an empty path, which
 // asks for no book).

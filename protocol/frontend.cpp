@@ -29,6 +29,8 @@ void UciFrontEnd::iteration(const IterationReport& r) { sendText(uciInfoLine(r))
 
 void UciFrontEnd::bookMove(const Move& m) { sendLine("info string book move " + m.toText()); }
 
+void UciFrontEnd::message(std::string_view text) { sendLine("info string " + std::string(text)); }
+
 void UciFrontEnd::unplayable(const std::string& why) {
     sendLine("info string unplayable position (" + why + ")");
     sendLine("bestmove 0000");

@@ -34,6 +34,7 @@ class UciFrontEnd : public StandardOutputFrontEnd {
 public:
     void iteration(const IterationReport& r) override;
     void bookMove(const Move& m) override;
+    void message(std::string_view text) override;
     void unplayable(const std::string& why) override;
     bool playsMoves() const override { return false; }
     void answer(const SearchResult* result, Position& root) override;

@@ -270,6 +270,31 @@ TEST_F(BookProtocol, MalformedBooksAreNotUsed) {
     }
 }
 
+// Over UCI a book put out of use says so in an info string, whether it was
+// opened at start-up or chosen by BookFile.
+TEST_F(BookProtocol, UciSaysABookIsOutOfUseInAnInfoString) {
+    const std::string disordered = entry(START_KEY, E2E4, 3) + entry(START_KEY, D2D4, 1) + entry(1, E2E4, 1);
+    writeFile("Tolvane.obk", disordered);
+    writeFile("chosen.obk", disordered);
+    for (const char* name : {"", "chosen.obk"}) {
+        const std::string chosen = name;
+        SCOPED_TRACE(chosen);
+        EngineProcess engine("/bin/sh", shellArgs({}));
+        startUp(engine);
+        engine.send("uci");
+        ASSERT_TRUE(engine.readUntil("uciok"));
+        if (!chosen.empty()) engine.send("setoption name BookFile value " + chosen);
+        engine.send("position startpos");
+        engine.send("go movetime 300");
+        const auto lines = engine.readUntilMatch([](const std::string& l) { return l.starts_with("bestmove "); });
+        ASSERT_TRUE(lines);
+        const std::string said = "info string Openingbook " + (chosen.empty() ? "Tolvane.obk" : chosen) +
+                                 " not used: its keys are not in ascending order (entry 3)";
+        EXPECT_NE(std::find(lines->begin(), lines->end(), said), lines->end()) << ::testing::PrintToString(*lines);
+        for (const std::string& line : *lines) EXPECT_FALSE(line.starts_with("Openingbook")) << line;
+    }
+}
+
 // The book is probed on disk: a book of a billion bytes costs no time or
 // memory at start-up, and a size that is no multiple of 16 is refused at once.
 TEST_F(BookProtocol, LargeBooksCostNothingAtStartUp) {
