@@ -24,12 +24,15 @@ Game::~Game() {
     delete theSearchState;
 }
 
-void Game::resetForNewGame(Position& game) {
+void Game::resetForNewGame(Position& game, bool everything) {
     SearchState& ss = *theSearchState;
     record.restartGameRecord();
     game.setInitialPosition();
     game.computeHashKeys();
-    theHashTables->clear();
+    if (everything)
+        ss.clearSearchMemory();
+    else
+        theHashTables->clear();
     ss.resetMateBounds();
     changeLimits([](SearchLimits& l) {
         l.clockRemaining = l.baseTime;

@@ -71,8 +71,11 @@ public:
 
     // --- the game (input thread, with the play loop idle) ---
     // "new": the initial position, a new game record, empty tables and
-    // history, the clock back to the base time, every mode off.
-    void resetForNewGame(Position& game);
+    // history, the clock back to the base time, every mode off. With
+    // everything, the search forgets all it learnt (killers and lines too),
+    // so that it answers as a freshly started engine does (UCI's
+    // "ucinewgame").
+    void resetForNewGame(Position& game, bool everything = false);
     void prepareToMove(const Position& game);
     bool takeBack(Position& game);
     void playUserMove(const Move& m, Position& game);

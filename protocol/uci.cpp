@@ -289,7 +289,8 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
 void newGame(Game& game, UciSession& session) {
     endSearch(game);
     std::lock_guard<std::mutex> lock(game.boardMutex);
-    game.resetForNewGame(*game.position);
+    // The next search answers as a freshly started engine's would.
+    game.resetForNewGame(*game.position, true);
     session.noPosition = false;
 }
 

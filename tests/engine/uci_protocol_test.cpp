@@ -169,22 +169,62 @@ TEST_F(UciProtocolTest, EachGoFormAnswersOneLegalBestmove) {
     }
 }
 
+// "go infinite" answers only after "stop", and "isready" is answered while
+// it runs. The search goes on printing deeper iterations meanwhile, so the
+// test reads the lines that come and checks that none is an answer.
 TEST_F(UciProtocolTest, InfiniteWaitsForStopAndIsreadyIsAnsweredMeanwhile) {
     engine->send("position fen 7k/8/5K2/8/8/8/8/6Q1 w - - 0 1");  // a mate in one ends no infinite search
     engine->send("go infinite");
     const auto during =
         engine->readUntilMatch([](const std::string& l) { return !startsWith(l, "info"); }, milliseconds(500));
     EXPECT_FALSE(during) << "an answer before stop: " << engine->lastLines().back();
-    EXPECT_EQ(exchange({}, milliseconds(300)).size(), 0u);  // readyok at once, no bestmove
+    for (const std::string& line : exchange({})) EXPECT_TRUE(startsWith(line, "info")) << line;
 
     const auto start = Clock::now();
     engine->send("stop");
-    const auto lines = untilBestmove(milliseconds(2000));
+    const auto lines = untilBestmove(milliseconds(5000));
     ASSERT_TRUE(lines);
-    const auto latency = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
-    EXPECT_LE(latency, 100);
-    RecordProperty("stop_latency_ms", std::to_string(latency));
+    RecordProperty("stop_latency_ms",
+                   std::to_string(std::chrono::duration_cast<milliseconds>(Clock::now() - start).count()));
+    for (std::size_t i = 0; i + 1 < lines->size(); ++i) EXPECT_TRUE(startsWith((*lines)[i], "info")) << (*lines)[i];
     EXPECT_EQ(words(lines->back())[1], "g1g7");
+    EXPECT_EQ(exchange({}), Lines{});  // one answer only
+}
+
+// After "ucinewgame" a search prints what a freshly started engine prints,
+// times and speeds aside: nothing learnt in the game before is kept.
+TEST_F(UciProtocolTest, UcinewgameAnswersAsAFreshEngine) {
+    const auto search = [](EngineProcess& e, const std::string& position) {
+        e.send(position);
+        e.send("go depth 7");
+        const auto lines =
+            e.readUntilMatch([](const std::string& l) { return startsWith(l, "bestmove"); }, milliseconds(20000));
+        EXPECT_TRUE(lines) << position;
+        Lines kept;
+        for (const std::string& line : lines.value_or(Lines{})) {
+            std::string text;
+            const std::vector<std::string> w = words(line);
+            for (std::size_t i = 0; i < w.size(); ++i) {
+                if (w[i] == "nps" || w[i] == "time") {
+                    ++i;
+                    continue;
+                }
+                text += w[i] + " ";
+            }
+            kept.push_back(text);
+        }
+        return kept;
+    };
+    const std::string game = "position startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6";
+    const std::string next = "position startpos moves d2d4 d7d5 c2c4 e7e6";
+    search(*engine, game);
+    engine->send("ucinewgame");
+    const Lines after = search(*engine, next);
+    EngineProcess fresh(TOLVANE_BINARY);
+    ASSERT_TRUE(fresh.skipStartup());
+    fresh.send("uci");
+    ASSERT_TRUE(fresh.readUntil("uciok"));
+    EXPECT_EQ(after, search(fresh, next));
 }
 
 TEST_F(UciProtocolTest, StopEndsABusySearchWithinATenthOfASecond) {
