@@ -42,6 +42,7 @@ void UciFrontEnd::answer(const SearchResult* result, Position& root) {
     // search or a legal move, the null move.
     std::optional<Move> chosen = result ? legalChoice(root, result->move) : std::nullopt;
     if (!chosen) {
+        if (root.legalMoves().isEmpty()) sendLine(uciNoMoveLine(root.inCheck()));
         sendLine("bestmove 0000");
         return;
     }

@@ -87,3 +87,5 @@ std::string uciInfoLine(const IterationReport& r) {
     line += '\n';
     return line;
 }
+
+std::string uciNoMoveLine(bool inCheck) { return inCheck ? "info depth 0 score mate 0" : "info depth 0 score cp 0"; }

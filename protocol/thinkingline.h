@@ -18,3 +18,6 @@ std::string whisperLine(const SearchResult& result, const std::string& summary, 
 // UCI: "info depth D score cp S nodes N nps P time T pv ...", a mate as
 // "score mate M" in moves (negative when the engine is mated).
 std::string uciInfoLine(const IterationReport& r);
+// UCI's line for a root without a legal move, before "bestmove 0000": a mate
+// (score mate 0) when the side to move is in check, a stalemate (cp 0) else.
+std::string uciNoMoveLine(bool inCheck);

@@ -24,6 +24,7 @@
 #include "protocol/bookfile.h"
 #include "protocol/frontend.h"
 #include "protocol/output.h"
+#include "protocol/thinkingline.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 
@@ -255,11 +256,12 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
         return;
     }
     std::string why;
-    bool noMove = false;
+    bool noMove = false, inCheck = false;
     {
         std::lock_guard<std::mutex> lock(game.boardMutex);
         if (isPlayablePosition(*game.position, &why)) {
             noMove = game.position->legalMoves().isEmpty();
+            inCheck = game.position->inCheck();
             if (!noMove) chooseRootMoves(request, *game.position);
         }
     }
@@ -272,6 +274,7 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
     // Without a legal move the answer is "bestmove 0000", at once unless the
     // search was to wait for "stop" or "ponderhit".
     if (noMove && !request.limits.infinite && !request.ponder) {
+        sendLine(uciNoMoveLine(inCheck));
         sendLine("bestmove 0000");
         return;
     }

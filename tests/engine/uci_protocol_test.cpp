@@ -354,22 +354,25 @@ TEST_F(UciProtocolTest, UnplayablePositionsAnswerBestmoveNone) {
         EXPECT_EQ(lines->back(), "bestmove 0000") << c.position;
         EXPECT_LE(std::chrono::duration_cast<milliseconds>(Clock::now() - start).count(), 200);
     }
-    // Mate and stalemate: no legal move, no complaint.
-    for (const char* fen : {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "7k/6Q1/6K1/8/8/8/8/8 b - - 0 1"}) {
+    // Stalemate and mate: no legal move, no complaint, the score of the end.
+    const std::pair<const char*, const char*> ends[] = {
+        {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "info depth 0 score cp 0"},
+        {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "info depth 0 score mate 0"},
+    };
+    for (const auto& [fen, score] : ends) {
         EXPECT_EQ(exchange({std::string("position fen ") + fen}), Lines{});
         engine->send("go depth 5");
         const auto lines = untilBestmove(milliseconds(2000));
         ASSERT_TRUE(lines);
-        EXPECT_EQ(*lines, Lines{"bestmove 0000"});
+        EXPECT_EQ(*lines, (Lines{score, "bestmove 0000"}));
+        // Asked to think until stopped, the engine waits for "stop" even then.
+        engine->send("go infinite");
+        EXPECT_FALSE(untilBestmove(milliseconds(300)));
+        engine->send("stop");
+        const auto stopped = untilBestmove(milliseconds(2000));
+        ASSERT_TRUE(stopped);
+        EXPECT_EQ(*stopped, (Lines{score, "bestmove 0000"}));
     }
-    // Asked to think until stopped, the engine waits for "stop" even then.
-    EXPECT_EQ(exchange({"position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1"}), Lines{});
-    engine->send("go infinite");
-    EXPECT_FALSE(untilBestmove(milliseconds(300)));
-    engine->send("stop");
-    const auto stopped = untilBestmove(milliseconds(2000));
-    ASSERT_TRUE(stopped);
-    EXPECT_EQ(*stopped, Lines{"bestmove 0000"});
     // A sound position afterwards is searched as usual.
     engine->send("position startpos");
     engine->send("go depth 1");
