@@ -2,6 +2,7 @@
 #include "notation/fen.h"
 
 #include "board/position.h"
+#include "board/types.h"
 #include "notation/epdreader.h"
 
 bool setUpFen(Position& pos, const std::string& fen, std::string* why) {
@@ -18,4 +19,38 @@ bool setUpFen(Position& pos, const std::string& fen, std::string* why) {
     }
     placeRecord(reader, pos);
     return true;
+}
+
+std::string fenText(const Position& pos, int fullMove) {
+    static const char letters[] = " KQRNBP?kqrnbp";
+    std::string fen;
+    for (int rank = 8; rank >= 1; --rank) {
+        int empty = 0;
+        for (int file = 1; file <= 8; ++file) {
+            const int man = pos.pieceAt(makeSquare(file, rank));
+            if (man == EMPTY || man < 0 || man > BPAWN || man == NO_MAN) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) fen += static_cast<char>('0' + empty);
+            empty = 0;
+            fen += letters[man];
+        }
+        if (empty > 0) fen += static_cast<char>('0' + empty);
+        if (rank > 1) fen += '/';
+    }
+    fen += pos.sideToMove == WHITE ? " w " : " b ";
+    std::string castling;
+    if (pos.castleWhiteShort) castling += 'K';
+    if (pos.castleWhiteLong) castling += 'Q';
+    if (pos.castleBlackShort) castling += 'k';
+    if (pos.castleBlackLong) castling += 'q';
+    fen += castling.empty() ? "-" : castling;
+    fen += ' ';
+    fen += pos.epSquare >= 1 && pos.epSquare <= 64 ? std::string(squareName[pos.epSquare].data()) : "-";
+    fen += ' ';
+    fen += std::to_string(pos.halfmoveClock);
+    fen += ' ';
+    fen += std::to_string(fullMove);
+    return fen;
 }

@@ -11,3 +11,6 @@ class Position;
 // unchanged and the reason in why when it is given, when the text is no
 // well-formed FEN record.
 bool setUpFen(Position& pos, const std::string& fen, std::string* why = nullptr);
+
+// The FEN text of pos, with fullMove as the number of the move to be played.
+std::string fenText(const Position& pos, int fullMove);

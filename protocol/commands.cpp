@@ -376,10 +376,7 @@ void bookMoves(Game& g, std::istream&) {
 
 void bench(Game& g, std::istream&) {
     g.interruptSearch();
-    // A search of its own: the game's memory, signals and mate bounds stay
-    // as they are.
-    auto search = std::make_unique<SearchState>();
-    runGivingWay(g, *search, [&] { runBench(g, *search); });
+    benchGivingWay(g);
     g.resumeAfterCommand();
 }
 
@@ -420,6 +417,13 @@ void userMove(Game& g, const std::string& text) {
 bool isEnPassantMark(const std::string& word) { return word == "e.p." || word == "ep"; }
 
 }  // namespace
+
+void benchGivingWay(Game& game) {
+    // A search of its own: the game's memory, signals and mate bounds stay
+    // as they are.
+    auto search = std::make_unique<SearchState>();
+    runGivingWay(game, *search, [&] { runBench(game, *search); });
+}
 
 void readCommands(Game& game, std::istream& in) {
     std::string word;

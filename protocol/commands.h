@@ -17,6 +17,10 @@ void readCommands(Game& game, std::istream& in);
 void serveStandardInput(Game& game);
 // The board editor behind "edit", reading its words from in.
 void editPosition(Game& game, std::istream& in);
+// The bench ("bench" in both protocols), with no search running: a search
+// of its own, ended within moments once "quit" or the end of the input has
+// been read ahead.
+void benchGivingWay(Game& game);
 
 // Console reports.
 void printHelp();

@@ -1,6 +1,7 @@
 // The UCI command reader: one command per line, words separated by blanks.
 // Words before the first known command are skipped and unknown words
-// ignored, as the protocol asks; every bad input gets an "info string"
+// ignored, as the protocol asks, and a line without a known command is
+// answered "info string unknown command: ..."; every bad input gets an "info string"
 // naming what was wrong, and the game stays as it was.
 #include "protocol/uci.h"
 
@@ -22,9 +23,11 @@
 #include "notation/fen.h"
 #include "notation/words.h"
 #include "protocol/bookfile.h"
+#include "protocol/commands.h"
 #include "protocol/frontend.h"
 #include "protocol/output.h"
 #include "protocol/thinkingline.h"
+#include "protocol/ucitools.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 
@@ -32,6 +35,8 @@ namespace {
 
 // Characters of one line kept; a longer line is ignored as a whole.
 constexpr std::size_t MAX_LINE = 1 << 20;
+// Characters of an unknown command repeated in its answer.
+constexpr std::size_t MAX_NAMED = 40;
 
 // What the input thread remembers between UCI commands.
 struct UciSession {
@@ -41,6 +46,10 @@ struct UciSession {
     // Taken into the limits of every "go".
     int32_t threads = 1;
     int32_t multiPv = 1;
+    // The number of the first move of the last "position" and whether Black
+    // was to play it: the move number of the board display.
+    int32_t startMove = 1;
+    bool blackStarted = false;
 };
 
 void info(const std::string& text) { sendLine("info string " + text); }
@@ -193,8 +202,11 @@ void setPosition(Game& game, UciSession& session, const std::vector<std::string>
     if (words.size() >= 2 && words[1] == "startpos") {
         start.setInitialPosition();
         start.computeHashKeys();
+        session.startMove = 1;
     } else if (words.size() >= 2 && words[1] == "fen") {
         const std::string fen = joined(words.begin() + 2, movesAt);
+        // The number of the move to be played, the FEN's sixth field.
+        const int32_t number = movesAt - words.begin() == 8 ? wordToNumber(words[7]) : 1;
         if (std::string why; !setUpFen(start, fen, &why)) {
             info("position: malformed FEN '" + fen + "' (" + why +
                  "); the position is unchanged and go answers bestmove 0000");
@@ -202,6 +214,7 @@ void setPosition(Game& game, UciSession& session, const std::vector<std::string>
             session.noPosition = true;
             return;
         }
+        session.startMove = std::max(number, 1);
     } else {
         info("position: startpos or fen expected; the position is unchanged and go answers bestmove 0000");
         endSearch(game);
@@ -216,6 +229,7 @@ void setPosition(Game& game, UciSession& session, const std::vector<std::string>
     game.record.restartGameRecord();
     state().resetMateBounds();
     session.noPosition = false;
+    session.blackStarted = start.sideToMove == BLACK;
 
     std::string why;
     if (!isPlayablePosition(pos, &why)) {
@@ -236,15 +250,25 @@ void setPosition(Game& game, UciSession& session, const std::vector<std::string>
     }
 }
 
-void go(Game& game, const UciSession& session, const std::vector<std::string>& words) {
-    SearchState& ss = state();
+// True, and the client told so, while a search runs.
+bool refusedWhileSearching(Game& game, const std::string& command) {
     bool running;
     {
         std::lock_guard<std::mutex> lock(game.answerMutex);
         running = searchRunning(game);
     }
-    if (running) {
-        info("go: a search is running; send stop first");
+    if (running) info(command + ": a search is running; send stop first");
+    return running;
+}
+
+void go(Game& game, const UciSession& session, const std::vector<std::string>& words) {
+    SearchState& ss = state();
+    if (refusedWhileSearching(game, "go")) return;
+    if (words.size() >= 2 && words[1] == "perft") {
+        if (session.noPosition)
+            info("go perft: no position to count");
+        else
+            uciPerft(game, words.size() >= 3 ? words[2] : "");
         return;
     }
     const uint8_t sideToMove = game.position->sideToMove;  // no search runs: the position stays
@@ -295,6 +319,24 @@ void newGame(Game& game, UciSession& session) {
     // The next search answers as a freshly started engine's would.
     game.resetForNewGame(*game.position, true);
     session.noPosition = false;
+    session.startMove = 1;
+    session.blackStarted = false;
+}
+
+void showBoard(Game& game, const UciSession& session) {
+    std::lock_guard<std::mutex> lock(game.boardMutex);
+    const int32_t plies = game.record.gameMoves->size() + (session.blackStarted ? 1 : 0);
+    sendText(uciBoardText(*game.position, session.startMove + plies / 2));
+}
+
+void showEvaluation(Game& game) {
+    std::lock_guard<std::mutex> lock(game.boardMutex);
+    sendLine(uciEvaluationLine(*game.position));
+}
+
+void bench(Game& game) {
+    if (refusedWhileSearching(game, "bench")) return;
+    benchGivingWay(game);
 }
 
 }  // namespace
@@ -325,12 +367,19 @@ void readUciCommands(Game& game, std::istream& in) {
         }
         std::vector<std::string> words = splitWords(line);
         // Words before the first known command are skipped.
-        static const char* const known[] = {"uci",      "debug", "isready", "setoption", "register", "ucinewgame",
-                                            "position", "go",    "stop",    "ponderhit", "quit"};
+        static const char* const known[] = {"uci",        "debug",    "isready", "setoption", "register",
+                                            "ucinewgame", "position", "go",      "stop",      "ponderhit",
+                                            "quit",       "bench",    "d",       "eval"};
         const auto first = std::find_if(words.begin(), words.end(), [](const std::string& w) {
             return std::find(std::begin(known), std::end(known), w) != std::end(known);
         });
-        if (first == words.end()) continue;
+        if (first == words.end()) {
+            // Named by its first word, cut short when it is long.
+            if (!words.empty())
+                info("unknown command: " +
+                     (words[0].size() > MAX_NAMED ? words[0].substr(0, MAX_NAMED) + "..." : words[0]));
+            continue;
+        }
         words.erase(words.begin(), first);
         const std::string& command = words[0];
 
@@ -351,6 +400,12 @@ void readUciCommands(Game& game, std::istream& in) {
             endSearch(game);
         } else if (command == "ponderhit") {
             if (searchRunning(game)) state().pondering = 0;
+        } else if (command == "bench") {
+            bench(game);
+        } else if (command == "d") {
+            showBoard(game, session);
+        } else if (command == "eval") {
+            showEvaluation(game);
         }
         // "debug" and "register" need no answer.
     }

@@ -44,12 +44,12 @@ std::optional<uint64_t> countLeaves(Position& pos, int depth, const std::functio
 bool refused(const Position& pos, int depth, GameEvents& out) {
     std::string why;
     if (!isPlayablePosition(pos, &why)) {
-        out.line("Illegal position: " + why);
+        out.message("Illegal position: " + why);
         return true;
     }
     if (depth < 1 || depth > MAX_PERFT_DEPTH) {
-        out.line("Illegal depth: " + std::to_string(depth) + " (perft and divide count 1 to " +
-                 std::to_string(MAX_PERFT_DEPTH) + " plies)");
+        out.message("Illegal depth: " + std::to_string(depth) + " (perft and divide count 1 to " +
+                    std::to_string(MAX_PERFT_DEPTH) + " plies)");
         return true;
     }
     return false;
@@ -71,8 +71,14 @@ void runPerftCommand(Position& pos, int depth, const std::function<bool()>& give
              " ms (" + std::to_string(perMs) + " kN/s)");
 }
 
-void runDivideCommand(Position& pos, int depth, const std::function<bool()>& giveWay, GameEvents& out) {
-    if (refused(pos, depth, out)) return;
+namespace {
+
+// The leaves below each legal move and their sum as the text of divide, each
+// move's line made by moveLine and the sum's by totalLine; nothing when the
+// count gave way.
+template <class MoveLine, class TotalLine>
+std::optional<std::string> divided(Position& pos, int depth, const std::function<bool()>& giveWay, MoveLine moveLine,
+                                   TotalLine totalLine) {
     uint64_t total = 0;
     std::string text;
     const MoveList legal = pos.legalMoves();
@@ -82,10 +88,27 @@ void runDivideCommand(Position& pos, int depth, const std::function<bool()>& giv
         const std::optional<uint64_t> count =
             depth > 1 ? countLeaves(pos, depth - 1, giveWay) : std::optional<uint64_t>(1);
         pos.unmakeMove(&m);
-        if (!count) return;
+        if (!count) return std::nullopt;
         total += *count;
-        text += m.toText() + " " + std::to_string(*count) + "\n";
+        text += moveLine(m.toText(), std::to_string(*count));
     }
-    text += "Total: " + std::to_string(total) + "\n";
-    out.text(text);
+    return text + totalLine(std::to_string(total));
+}
+
+}  // namespace
+
+void runDivideCommand(Position& pos, int depth, const std::function<bool()>& giveWay, GameEvents& out) {
+    if (refused(pos, depth, out)) return;
+    const auto text = divided(
+        pos, depth, giveWay, [](const std::string& m, const std::string& n) { return m + " " + n + "\n"; },
+        [](const std::string& n) { return "Total: " + n + "\n"; });
+    if (text) out.text(*text);
+}
+
+void runUciPerftCommand(Position& pos, int depth, const std::function<bool()>& giveWay, GameEvents& out) {
+    if (refused(pos, depth, out)) return;
+    const auto text = divided(
+        pos, depth, giveWay, [](const std::string& m, const std::string& n) { return m + ": " + n + "\n"; },
+        [](const std::string& n) { return "\nNodes searched: " + n + "\n"; });
+    if (text) out.text(*text);
 }

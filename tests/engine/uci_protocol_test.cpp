@@ -4,6 +4,7 @@
 // both protocols.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -113,8 +114,11 @@ TEST_F(UciProtocolTest, Handshake) {
                "option name MultiPV type spin default 1 min 1 max 64", "option name Clear Hash type button",
                "option name OwnBook type check default true", "option name BookFile type string default Tolvane.obk",
                "uciok"}));
-    // No xboard or console lines: unknown commands are ignored.
-    EXPECT_EQ(exchange({"xboard", "protover 2", "bd", "help", "new", "e2e4", "ucinewgame", "debug on"}), Lines{});
+    // No xboard or console lines: a line without a UCI command is named as
+    // unknown, and words before a command are skipped.
+    EXPECT_EQ(exchange({"xboard", "protover 2", "new", "e2e4", "ucinewgame", "junk debug on", ""}),
+              (Lines{"info string unknown command: xboard", "info string unknown command: protover",
+                     "info string unknown command: new", "info string unknown command: e2e4"}));
     // A second "uci" identifies again.
     engine->send("uci");
     EXPECT_TRUE(engine->readUntil("uciok"));
@@ -189,6 +193,80 @@ TEST_F(UciProtocolTest, InfiniteWaitsForStopAndIsreadyIsAnsweredMeanwhile) {
     for (std::size_t i = 0; i + 1 < lines->size(); ++i) EXPECT_TRUE(startsWith((*lines)[i], "info")) << (*lines)[i];
     EXPECT_EQ(words(lines->back())[1], "g1g7");
     EXPECT_EQ(exchange({}), Lines{});  // one answer only
+}
+
+// "d" shows the board, its FEN and its book key; "eval" the static
+// evaluation in pawns from White's side.
+TEST_F(UciProtocolTest, BoardAndEvaluationByHand) {
+    struct Case {
+        const char* position;
+        const char* fen;         // of the "Fen:" line
+        const char* key;         // of the "Key:" line, or nullptr to leave it unchecked
+        const char* evaluation;  // the start of the "eval" line
+    };
+    const Case cases[] = {
+        {"position startpos", kStart, "463B96181691FC9C", "Final evaluation +0."},
+        {"position startpos moves e2e4 c7c5 g1f3", "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2",
+         nullptr, "Final evaluation "},
+        // The move number follows the FEN's; Black, a queen down, is to move.
+        {"position fen 3qk3/8/8/8/8/8/8/3QKQ2 w - - 7 40 moves e1e2", "3qk3/8/8/8/8/8/4K3/3Q1Q2 b - - 8 40", nullptr,
+         "Final evaluation +"},
+        {"position fen 3qkq2/8/8/8/8/8/8/4K3 w - - 0 1", "3qkq2/8/8/8/8/8/8/4K3 w - - 0 1", nullptr,
+         "Final evaluation -"},
+        {"position fen 8/8/8/8/8/8/8/K1k5 b - - 3 40 moves c1c2", "8/8/8/8/8/8/2k5/K7 w - - 4 41", nullptr,
+         "Final evaluation +0.00 (white side)"},
+    };
+    for (const Case& c : cases) {
+        const Lines board = exchange({c.position, "d"});
+        ASSERT_EQ(board.size(), 21u) << c.position;
+        EXPECT_EQ(board[0], " +---+---+---+---+---+---+---+---+");
+        EXPECT_EQ(board[17], "   a   b   c   d   e   f   g   h");
+        EXPECT_EQ(board[19], std::string("Fen: ") + c.fen) << c.position;
+        EXPECT_TRUE(startsWith(board[20], "Key: ")) << board[20];
+        if (c.key) {
+            EXPECT_EQ(board[20], std::string("Key: ") + c.key);
+        }
+        const Lines evaluation = exchange({"eval"});
+        ASSERT_EQ(evaluation.size(), 1u);
+        EXPECT_TRUE(startsWith(evaluation[0], c.evaluation)) << c.position << ": " << evaluation[0];
+        EXPECT_NE(evaluation[0].find(" (white side)"), std::string::npos) << evaluation[0];
+    }
+    EXPECT_EQ(exchange({"position startpos moves e2e4", "d"})[1], " | r | n | b | q | k | b | n | r | 8");
+    EXPECT_EQ(exchange({"position fen 4k3/8/8/8/8/8/8/4K2P w - - 0 1", "eval"}).back(),
+              "Final evaluation: none (a pawn stands on the first or last rank)");
+}
+
+// "go perft N": a line per root move, an empty line, the total; no bestmove.
+TEST_F(UciProtocolTest, GoPerftCountsTheLeavesBelowEachMove) {
+    const Lines lines = exchange({"position startpos", "go perft 3"});
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_TRUE(contains(lines, "e2e4: 600"));
+    EXPECT_TRUE(contains(lines, "g1f3: 440"));
+    EXPECT_EQ(lines[20], "");
+    EXPECT_EQ(lines[21], "Nodes searched: 8902");
+    EXPECT_EQ(exchange({"position fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "go perft 1"}).back(),
+              "Nodes searched: 26");
+    const std::pair<const char*, const char*> refused[] = {
+        {"go perft 0", "info string Illegal depth: 0 (perft and divide count 1 to 31 plies)"},
+        {"go perft", "info string go perft: a number of plies is needed, not ''"},
+        {"go perft two", "info string go perft: a number of plies is needed, not 'two'"},
+    };
+    for (const auto& [go, said] : refused) EXPECT_EQ(exchange({go}), Lines{said});
+}
+
+// "bench" over UCI counts the recorded signature and leaves the game alone.
+TEST_F(UciProtocolTest, BenchGivesTheSignature) {
+    std::ifstream file(std::string(TOLVANE_SOURCE_DIR) + "/tests/bench.signature");
+    std::string signature;
+    file >> signature;
+    ASSERT_FALSE(signature.empty());
+    const Lines before = exchange({"position startpos moves e2e4", "d"});
+    engine->send("bench");
+    const auto lines =
+        engine->readUntilMatch([](const std::string& l) { return startsWith(l, "Bench: "); }, milliseconds(120000));
+    ASSERT_TRUE(lines);
+    EXPECT_TRUE(startsWith(lines->back(), "Bench: " + signature + " nodes, ")) << lines->back();
+    EXPECT_EQ(exchange({"d"}), before);
 }
 
 // After "ucinewgame" a search prints what a freshly started engine prints,
@@ -699,9 +777,9 @@ TEST_F(UciProtocolTest, VeryLongLinesAreIgnored) {
     std::string huge = "position startpos moves";
     while (huge.size() < (1u << 21)) huge += " e2e4";
     EXPECT_EQ(exchange({huge}), Lines{"info string line of more than 1048576 characters ignored"});
-    // Long words are ignored as any unknown word is.
+    // Long words are unknown as any other: named, cut short.
     const std::string longWord(100000, 'x');
-    EXPECT_EQ(exchange({longWord}), Lines{});
+    EXPECT_EQ(exchange({longWord}), Lines{"info string unknown command: " + longWord.substr(0, 40) + "..."});
     engine->send("go " + longWord + " depth 1");
     const auto lines = untilBestmove();
     ASSERT_TRUE(lines);
