@@ -33,17 +33,35 @@ std::string plural(int n, const char* one, const char* many) { return std::to_st
 
 class MoveText {
 public:
+    // Adds an item; a long one is broken at its spaces, but never inside a
+    // command such as "[%eval 0.35]".
     void add(const std::string& item) {
-        if (!lineText.empty() && lineText.size() + 1 + item.size() > 79) {
-            text += lineText + "\n";
-            lineText.clear();
+        std::string word;
+        int command = 0;
+        for (std::size_t i = 0; i < item.size(); ++i) {
+            const char c = item[i];
+            if (c == '[' && i + 1 < item.size() && item[i + 1] == '%') command = 1;
+            if (c == ']' && command) command = 0;
+            if (c == ' ' && !command) {
+                if (!word.empty()) addWord(word);
+                word.clear();
+            } else {
+                word.push_back(c);
+            }
         }
-        if (!lineText.empty()) lineText += ' ';
-        lineText += item;
+        if (!word.empty()) addWord(word);
     }
     std::string finish() { return text + lineText + "\n"; }
 
 private:
+    void addWord(const std::string& word) {
+        if (!lineText.empty() && lineText.size() + 1 + word.size() > 79) {
+            text += lineText + "\n";
+            lineText.clear();
+        }
+        if (!lineText.empty()) lineText += ' ';
+        lineText += word;
+    }
     std::string text, lineText;
 };
 

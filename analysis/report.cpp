@@ -23,7 +23,7 @@ std::string row(const std::string& side, const std::string& name, const SideSumm
 }  // namespace
 
 std::string reportHead(const std::string& title) {
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + escapeXml(title) +
+    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" + escapeXml(title) +
            "</title>\n<style>\n"
            "body{font-family:Helvetica,Arial,sans-serif;margin:24px;background:#fafafa;color:#222}\n"
            "h1{font-size:22px;margin:0 0 16px}\n"

@@ -85,11 +85,11 @@ void SourceReader::readTag(SourceGame& game) {
     if (ok) {
         get();
         for (;;) {
-            const int c = get();
-            if (c < 0 || c == '\n') {
+            if (peek() < 0 || peek() == '\n') {
                 ok = false;
                 break;
             }
+            const int c = get();
             if (c == '"') break;
             if (c == '\\' && (peek() == '"' || peek() == '\\')) {
                 value.push_back(static_cast<char>(get()));
