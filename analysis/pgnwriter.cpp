@@ -25,6 +25,11 @@ std::string comment(const std::string& text) {
     return "{" + body + "}";
 }
 
+// A comment's text without its braces.
+std::string innerText(const std::string& braced) {
+    return braced.size() < 2 ? std::string() : braced.substr(1, braced.size() - 2);
+}
+
 bool isMoveAssessment(const std::string& nag) {
     return nag == "$1" || nag == "$2" || nag == "$3" || nag == "$4" || nag == "$5" || nag == "$6";
 }
@@ -104,9 +109,16 @@ std::string annotatedPgn(const SourceGame& game, const GameAnalysis& a, const st
     out += "\n";
 
     MoveText text;
-    text.add(comment("White: " + summaryText(a.white)));
-    text.add(comment("Black: " + summaryText(a.black)));
-    for (const std::string& item : game.before) text.add(item);
+    // Readers take one comment at each place (chess.js refuses a second),
+    // so the original's comments join ours in one; its variations follow it.
+    std::string opening = "White: " + summaryText(a.white) + ". Black: " + summaryText(a.black) + ".";
+    std::vector<std::string> openingLines;
+    for (const std::string& item : game.before) {
+        if (item[0] == '{') opening += ' ' + innerText(item);
+        if (item[0] == '(') openingLines.push_back(item);
+    }
+    text.add(comment(opening));
+    for (const std::string& item : openingLines) text.add(item);
     for (std::size_t i = 0; i < a.moves.size(); ++i) {
         const MoveAnalysis& m = a.moves[i];
         const int ply = static_cast<int>(i);
@@ -118,16 +130,17 @@ std::string annotatedPgn(const SourceGame& game, const GameAnalysis& a, const st
         if (mark != Mark::None) text.add(nagOf(mark));
         for (const std::string& item : game.moves[i].after)
             if (item[0] == '$' && !(mark != Mark::None && isMoveAssessment(item))) text.add(item);
-        text.add("{[%eval " + m.judged.after.text() + "]}");
+        std::string said = "[%eval " + m.judged.after.text() + "]";
+        for (const std::string& item : game.moves[i].after)
+            if (item[0] == '{') said += ' ' + innerText(item);
         std::string words;
         if (mark == Mark::Inaccuracy) words = "Inaccuracy.";
         if (mark == Mark::Mistake) words = "Mistake.";
         if (mark == Mark::Blunder) words = "Blunder.";
-        if (!m.words.empty()) words += (words.empty() ? "" : " ") + m.words;
+        if (!m.words.empty()) words += (words.empty() ? std::string() : std::string(" ")) + m.words;
         if (!m.betterLine.empty()) words += " " + m.betterLine.front() + " was best.";
-        if (!words.empty()) text.add(comment(words.front() == ' ' ? words.substr(1) : words));
-        for (const std::string& item : game.moves[i].after)
-            if (item[0] != '$') text.add(item);
+        if (!words.empty()) said += (words.front() == ' ' ? std::string() : std::string(" ")) + words;
+        text.add(comment(said));
         if (m.betterLine.size() > 1 || (!m.betterLine.empty() && mark != Mark::Inaccuracy)) {
             // The better line, from the position before the move.
             std::string variation = "(";
@@ -139,6 +152,8 @@ std::string annotatedPgn(const SourceGame& game, const GameAnalysis& a, const st
             }
             text.add(variation + ")");
         }
+        for (const std::string& item : game.moves[i].after)
+            if (item[0] == '(') text.add(item);
     }
     text.add(resultOf(game));
     return out + text.finish() + "\n";
@@ -163,7 +178,7 @@ std::string copiedThroughPgn(const SourceGame& game, const std::string& why) {
             if (wellFormed)
                 tags += line + "\n";
             else
-                dropped += (dropped.empty() ? "" : " ") + line;
+                dropped += (dropped.empty() ? std::string() : std::string(" ")) + line;
             continue;
         }
         if (inTags && first == std::string::npos) continue;

@@ -50,7 +50,7 @@ std::string reportSection(int number, const SourceGame& game, const GameAnalysis
     std::string where;
     for (const char* name : {"Event", "Site", "Date"})
         if (!game.tag(name).empty() && game.tag(name) != "?" && game.tag(name) != "????.??.??")
-            where += (where.empty() ? "" : ", ") + game.tag(name);
+            where += (where.empty() ? std::string() : std::string(", ")) + game.tag(name);
     if (!a.analysed) {
         return s + "<p class=\"skipped\">Not annotated: " + escapeXml(a.whyNot) + "</p>\n</section>\n";
     }

@@ -93,12 +93,13 @@ TEST(AnnotatedPgn, ReadsBackWithEveryMoveAndOneEvaluationEach) {
 
     EXPECT_NE(pgn.find("[Annotator \"Tolvane 1.31\"]"), std::string::npos);
     EXPECT_EQ(pgn.find("someone"), std::string::npos);
-    EXPECT_NE(flat.find("2... Qh4 $4 {[%eval 9.00]} {Blunder. Nc6 was best.} (2... Nc6) (2... Nc6 3. Bb5 a6)"),
+    EXPECT_NE(flat.find("2... Qh4 $4 {[%eval 9.00] Blunder. Nc6 was best.} (2... Nc6 3. Bb5 a6) (2... Nc6)"),
               std::string::npos)
         << pgn;
     EXPECT_EQ(pgn.find("$6"), std::string::npos) << "our mark takes the place of the original's";
-    EXPECT_NE(pgn.find("{[%clk 0:05:00]}"), std::string::npos);
-    EXPECT_NE(pgn.find("{Before}"), std::string::npos);
+    // The original's comments join ours: one comment in each place.
+    EXPECT_NE(flat.find("1. e4 {[%eval 0.30] [%clk 0:05:00]}"), std::string::npos);
+    EXPECT_NE(flat.find(" blunders. Before} 1. e4"), std::string::npos);
     for (const std::string& line : {std::string("White: accuracy"), std::string("Black: accuracy")})
         EXPECT_NE(pgn.find(line), std::string::npos);
     std::size_t longest = 0, start = 0;
