@@ -39,22 +39,28 @@ std::string plural(int n, const char* one, const char* many) { return std::to_st
 class MoveText {
 public:
     // Adds an item; a long one is broken at its spaces, but never inside a
-    // command such as "[%eval 0.35]".
+    // command such as "[%eval 0.35]", and never so that a line begins with
+    // '[' (which readers would take for a tag).
     void add(const std::string& item) {
-        std::string word;
+        std::vector<std::string> words;
         int command = 0;
+        bool fresh = true;  // the next character begins a word
         for (std::size_t i = 0; i < item.size(); ++i) {
             const char c = item[i];
             if (c == '[' && i + 1 < item.size() && item[i + 1] == '%') command = 1;
             if (c == ']' && command) command = 0;
             if (c == ' ' && !command) {
-                if (!word.empty()) addWord(word);
-                word.clear();
-            } else {
-                word.push_back(c);
+                fresh = true;
+                continue;
             }
+            if (fresh && (c != '[' || words.empty()))
+                words.emplace_back();
+            else if (fresh)
+                words.back() += ' ';
+            fresh = false;
+            words.back() += c;
         }
-        if (!word.empty()) addWord(word);
+        for (const std::string& word : words) addWord(word);
     }
     std::string finish() { return text + lineText + "\n"; }
 
