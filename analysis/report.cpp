@@ -15,7 +15,7 @@ std::string fixed(double v, const char* format) {
 
 std::string row(const std::string& side, const std::string& name, const SideSummary& s) {
     return "<tr><th>" + side + "</th><td class=\"name\">" + escapeXml(name) + "</td><td>" + fixed(s.accuracy, "%.1f") +
-           "%</td><td>" + fixed(s.averageCpLoss, "%.0f") + "</td><td class=\"i\">" + std::to_string(s.inaccuracies) +
+           "%</td><td>" + fixed(s.averageCpLoss, "%.0f") + " cp</td><td class=\"i\">" + std::to_string(s.inaccuracies) +
            "</td><td class=\"m\">" + std::to_string(s.mistakes) + "</td><td class=\"b\">" + std::to_string(s.blunders) +
            "</td></tr>\n";
 }
@@ -55,8 +55,9 @@ std::string reportSection(int number, const SourceGame& game, const GameAnalysis
         return s + "<p class=\"skipped\">Not annotated: " + escapeXml(a.whyNot) + "</p>\n</section>\n";
     }
     s += "<div class=\"row\">\n" + evaluationGraph(game, a);
-    s += "<div>\n<table>\n<thead><tr><th></th><th></th><th>accuracy</th><th>avg. loss (cp)</th>"
-         "<th>inaccuracies</th><th>mistakes</th><th>blunders</th></tr></thead>\n<tbody>\n";
+    s += "<div>\n<table>\n<thead><tr><th></th><th></th><th>accuracy</th><th>avg. loss</th>"
+         "<th title=\"inaccuracies\">?!</th><th title=\"mistakes\">?</th><th title=\"blunders\">?\?</th></tr>"
+         "</thead>\n<tbody>\n";
     s += row("White", white, a.white) + row("Black", black, a.black);
     s += "</tbody>\n</table>\n";
     s += "<p class=\"note\">" + std::to_string(a.moves.size()) + " plies" + (where.empty() ? "" : " \u00b7 ") +

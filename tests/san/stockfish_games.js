@@ -11,6 +11,7 @@ const { Chess } = require('chess.js');
 
 const [stockfishPath, depthText, outFile, ...openings] = process.argv.slice(2);
 const depth = Number(depthText);
+const maxPlies = Number(process.env.MAX_PLIES || 140);  // a game ends unfinished ("*") after these
 if (!stockfishPath || !depth || !outFile || openings.length === 0) {
   console.error('usage: node stockfish_games.js STOCKFISH DEPTH OUT.pgn OPENING...');
   process.exit(2);
@@ -50,7 +51,7 @@ async function main() {
     const chess = new Chess();
     for (const san of openings[g].split(' ').filter(Boolean)) chess.move(san);
     await sf.ask('ucinewgame\nisready', /^readyok/);
-    while (!chess.isGameOver() && chess.history().length < 140) {
+    while (!chess.isGameOver() && chess.history().length < maxPlies) {
       const moves = chess.history({ verbose: true }).map((m) => m.from + m.to + (m.promotion || ''));
       const answer = await sf.ask(`position startpos moves ${moves.join(' ')}\ngo depth ${depth}`, /^bestmove /);
       const best = answer.split(' ')[1];
