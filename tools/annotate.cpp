@@ -371,9 +371,9 @@ int runAnnotate(const std::vector<std::string>& args) {
     run.out.close();
     run.searches.clear();
     const long copied = run.gamesWritten - run.annotated;
-    std::cerr << (interrupted ? "Interrupted: " : "") << run.annotated << (run.annotated == 1 ? " game" : " games") << " annotated"
-              << (copied > 0 ? ", " + std::to_string(copied) + " copied through unannotated" : "") << ", written to "
-              << o.output
+    std::cerr << (interrupted ? "Interrupted: " : "") << run.annotated << (run.annotated == 1 ? " game" : " games")
+              << " annotated" << (copied > 0 ? ", " + std::to_string(copied) + " copied through unannotated" : "")
+              << ", written to " << o.output
               << (o.reportDir.empty() ? "" : "; report in " + (fs::path(o.reportDir) / "index.html").string())
               << std::endl;
     return interrupted ? 130 : 0;

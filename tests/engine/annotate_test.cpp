@@ -87,7 +87,7 @@ TEST_F(Annotate, MarksTheBlunderAndCopiesABrokenGameThrough) {
     writeFile("games.pgn", std::string(QUEEN_LEFT) +
                                "[Event \"Illegal\"]\n[Result \"*\"]\n\n1. e4 e5 2. Ke3 *\n\n"
                                "[Event \"Mate\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Qh5 Nc6 3. Bc4 Nf6 4. Qxf7# 1-0\n");
-    const auto lines = run({"games.pgn", "-depth", "5", "-report", "report"}, 0);
+    const auto lines = run({"games.pgn", "-depth", "5", "-jobs", "2", "-report", "report"}, 0);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(),
               "2 games annotated, 1 copied through unannotated, written to games.annotated.pgn; report in "
