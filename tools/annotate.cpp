@@ -303,13 +303,6 @@ int runAnnotate(const std::vector<std::string>& args) {
         return 1;
     }
     run.firstGame = std::move(first);
-    if (!o.reportDir.empty()) {
-        fs::create_directories(o.reportDir, error);
-        if (!fs::is_directory(o.reportDir, error)) {
-            std::cerr << "tolvane -annotate: cannot make the report directory '" << o.reportDir << "'" << std::endl;
-            return 1;
-        }
-    }
     run.out.open(o.output, std::ios::binary | std::ios::trunc);
     if (!run.out) {
         std::cerr << "tolvane -annotate: cannot write '" << o.output << "'" << std::endl;
@@ -317,11 +310,12 @@ int runAnnotate(const std::vector<std::string>& args) {
     }
     if (!o.reportDir.empty()) {
         const fs::path page = fs::path(o.reportDir) / "index.html";
-        run.report.open(page, std::ios::binary | std::ios::trunc);
-        if (!run.report) {
+        fs::create_directories(o.reportDir, error);
+        if (fs::is_directory(o.reportDir, error)) run.report.open(page, std::ios::binary | std::ios::trunc);
+        if (!run.report.is_open() || !run.report) {
             run.out.close();
             fs::remove(o.output, error);
-            std::cerr << "tolvane -annotate: cannot write '" << page.string() << "'" << std::endl;
+            std::cerr << "tolvane -annotate: cannot write the report '" << page.string() << "'" << std::endl;
             return 1;
         }
         run.report << reportHead("Analysis of " + fs::path(o.input).filename().string()) << std::flush;

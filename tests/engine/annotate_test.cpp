@@ -137,6 +137,7 @@ TEST_F(Annotate, BadInvocationsLeaveNoFile) {
         {{"one.pgn", "-fast"}, "tolvane -annotate: unknown option '-fast'"},
         {{"one.pgn", "-o", "one.pgn"}, "tolvane -annotate: the output 'one.pgn' is the games file itself"},
         {{"one.pgn", "-o", "no/such/dir/out.pgn"}, "tolvane -annotate: cannot write 'no/such/dir/out.pgn'"},
+        {{"one.pgn", "-report", "one.pgn"}, "tolvane -annotate: cannot write the report 'one.pgn/index.html'"},
     };
     for (const Case& c : cases) {
         const auto lines = run(c.words, 1);
