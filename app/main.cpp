@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "book/book.h"
 #include "book/openingbook.h"
@@ -12,6 +13,7 @@
 #include "protocol/commands.h"
 #include "protocol/output.h"
 #include "search/hashtables.h"
+#include "tools/annotate.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -36,7 +38,7 @@ void useBinaryStreams() {
               << "  [-easy] - sets pondering off\n"
               << "  [-createbook file] - creates an openingbook from file and writes it to\n"
               << "                       Tolvane.obk\n"
-              << std::flush;
+              << annotateUsage() << std::flush;
     std::exit(0);
 }
 
@@ -99,6 +101,9 @@ int main(int argc, char** argv) {
         } else if (arg == "-createbook") {
             if (i + 1 >= argc) printUsage();
             createBook(argv[i + 1]);
+        } else if (arg == "-annotate") {
+            // Everything after it belongs to the command.
+            return runAnnotate(std::vector<std::string>(argv + i + 1, argv + argc));
         } else if (arg == "-easy") {
             easy = true;
         } else {

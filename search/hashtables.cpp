@@ -113,7 +113,7 @@ bool HashTables::allocate(uint32_t slots) {
         return false;
     }
     mask = slots - 1;
-    generation = 1;
+    generation.store(1, std::memory_order_relaxed);
     return true;
 }
 
@@ -135,15 +135,19 @@ void HashTables::clear() {
     std::memset(static_cast<void*>(entries.get()), 0, slots * sizeof(TtSlot));
     pawns.clear();
     std::memset(static_cast<void*>(touched.get()), 0, slots);
-    generation = 1;
+    generation.store(1, std::memory_order_relaxed);
 }
 
 void HashTables::markAllStale() {
-    if (++generation == 0) {
+    auto next = static_cast<uint8_t>(generation.load(std::memory_order_relaxed) + 1);
+    if (next == 0) {
         // The marks have gone round: none may look like the new search's.
-        std::memset(static_cast<void*>(touched.get()), 0, size_t{mask} + 1);
-        generation = 1;
+        // Another search may be storing marks meanwhile, so they are cleared
+        // one by one.
+        for (uint32_t i = 0; i <= mask; ++i) touched[i].store(0, std::memory_order_relaxed);
+        next = 1;
     }
+    generation.store(next, std::memory_order_relaxed);
 }
 
 void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
@@ -151,7 +155,8 @@ void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value
     const uint32_t i = pos.hashKey & mask;
     TtSlot& slot = entries[i];
     std::atomic<uint8_t>& mark = touched[i];
-    const bool fresh = mark.load(std::memory_order_relaxed) == generation;
+    const uint8_t current = generation.load(std::memory_order_relaxed);
+    const bool fresh = mark.load(std::memory_order_relaxed) == current;
     if (fresh && remainingOf(slot.data.load(std::memory_order_relaxed)) > remainingDepth) return;
     const uint64_t data = uint64_t{static_cast<uint16_t>(value)} |
                           (uint64_t{static_cast<uint8_t>(remainingDepth)} << REMAINING_SHIFT) |
@@ -159,7 +164,7 @@ void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value
                           (uint64_t{boundType & 3u} << BOUND_SHIFT) | identityBits(pos, searchSide);
     slot.data.store(data, std::memory_order_relaxed);
     slot.check.store(data ^ pos.hashKey, std::memory_order_relaxed);
-    if (!fresh) mark.store(generation, std::memory_order_relaxed);
+    if (!fresh) mark.store(current, std::memory_order_relaxed);
 }
 
 std::optional<TtEntry> HashTables::probe(const Position& pos, uint8_t searchSide) {
@@ -172,7 +177,8 @@ std::optional<TtEntry> HashTables::probe(const Position& pos, uint8_t searchSide
         return std::nullopt;
     }
     std::atomic<uint8_t>& mark = touched[i];
-    if (mark.load(std::memory_order_relaxed) != generation) mark.store(generation, std::memory_order_relaxed);
+    const uint8_t current = generation.load(std::memory_order_relaxed);
+    if (mark.load(std::memory_order_relaxed) != current) mark.store(current, std::memory_order_relaxed);
     return decode(pos.hashKey, data);
 }
 

@@ -94,8 +94,9 @@ private:
     // The search that last stored or found each slot; a slot is fresh when
     // it holds the current one. Zero is no search.
     std::unique_ptr<std::atomic<uint8_t>[], Free> touched;
-    // Changed only while no search runs.
-    uint8_t generation = 1;
+    // Changed when a search begins. Searches of their own (the annotation's
+    // jobs) may share the tables, so one may begin while another runs.
+    std::atomic<uint8_t> generation{1};
 
     PawnTable* previousPawnTable = nullptr;
     bool allocate(uint32_t slots);

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 "$build/layer_search_depth" >/dev/null || { echo "FAIL: a search on the search library alone"; exit 1; }
 echo "layers: board perft and a protocol-free search run"
 
-if git grep -n -E 'std::cout|std::cerr|\bprintf\(|\bputs\(|\bfputs\(|\bfprintf\(' -- board eval search notation book game; then
+if git grep -n -E 'std::cout|std::cerr|\bprintf\(|\bputs\(|\bfputs\(|\bfprintf\(' -- board eval search notation analysis book game; then
   echo "FAIL: a layer below the protocol writes output itself"
   exit 1
 fi
