@@ -29,6 +29,7 @@ void Game::resetForNewGame(Position& game) {
     record.restartGameRecord();
     game.setInitialPosition();
     game.computeHashKeys();
+    ss.waitForHelpers();
     theHashTables->clear();
     ss.resetMateBounds();
     changeLimits([](SearchLimits& l) {

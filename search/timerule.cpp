@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int32_t NO_LIMIT = 10000000;  // milliseconds: no time limit
+constexpr int32_t NO_LIMIT = NO_TIME_LIMIT;
 
 // The time the clock rule gives a move, in milliseconds: r centiseconds left,
 // n moves played by each side, movesToGo moves left to the time control (0:
@@ -37,14 +37,24 @@ int32_t clockLimit(int32_t r, int32_t n, int32_t movesToGo, int32_t increment) {
 
 int32_t SearchState::timeForMove() {
     int32_t limit = NO_LIMIT;
+    const int32_t overhead = std::max<int32_t>(searching.moveOverhead, 0);
     if (position->sideToMove == searching.engineSide) {
         depth = 0;
         switch (searching.timeMode) {
-            case TimeMode::Clock:
+            case TimeMode::Clock: {
                 limit = clockLimit(searching.clockRemaining, movesPlayed / 2, searching.movesToGo, searching.increment);
+                // The reserve: the overhead comes off the budget, and the
+                // move never takes more than a quarter of what the clock
+                // holds beyond it, so that a low clock keeps enough back
+                // for the move to reach the interface on a busy machine.
+                const int64_t beyond = std::max<int64_t>(int64_t{searching.clockRemaining} * 10 - overhead, 0);
+                limit = static_cast<int32_t>(std::clamp<int64_t>(int64_t{limit} - overhead, 0, beyond / 4));
+                if (searching.moveTimeCap > 0)
+                    limit = std::min(limit, std::max<int32_t>(searching.moveTimeCap - overhead, 0));
                 break;
+            }
             case TimeMode::FixedTime:
-                limit = searching.baseTime;
+                limit = std::max<int32_t>(searching.baseTime - overhead, std::min<int32_t>(searching.baseTime, 1));
                 break;
             case TimeMode::FixedDepth:
                 limit = NO_LIMIT;
