@@ -263,6 +263,8 @@ void setPosition(Game& game, UciSession& session, const std::vector<std::string>
 }
 
 void go(Game& game, const UciSession& session, const std::vector<std::string>& words) {
+    // The client's clock runs from now.
+    const int64_t requestedAt = ClockReading::now().totalMillis();
     SearchState& ss = state();
     bool running;
     {
@@ -306,6 +308,7 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
     limits.threads = session.threads;
     limits.multiPv = session.multiPv;
     limits.moveOverhead = session.moveOverhead;
+    limits.requestedAt = requestedAt;
     game.setLimits(limits);
     ss.resetMateBounds();
     ss.analyze = 0;

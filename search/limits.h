@@ -42,6 +42,11 @@ struct SearchLimits {
     // Milliseconds kept back from every time budget for the interface and
     // the machine (UCI "Move Overhead").
     int32_t moveOverhead = 0;
+    // When the request came, in milliseconds of the system clock (UCI "go"
+    // as it was read): the time of the move counts from then, so that the
+    // engine's own hand-over to the search is part of it. 0: from the start
+    // of the search.
+    int64_t requestedAt = 0;
     uint8_t engineSide = BLACK;
     uint8_t ponderAllowed = 1;  // the engine may think on the opponent's time
     uint8_t infinite = 0;       // think until told to stop

@@ -32,6 +32,7 @@ struct ClockReading {
         return ClockReading{ms / 1000, static_cast<int32_t>(ms % 1000)};
     }
     int64_t totalMillis() const { return seconds * 1000 + millis; }
+    static ClockReading fromMillis(int64_t ms) { return ClockReading{ms / 1000, static_cast<int32_t>(ms % 1000)}; }
     // Milliseconds from this reading to later.
     int32_t elapsedTo(const ClockReading& later) const {
         return static_cast<int32_t>((later.seconds - seconds) * 1000 - millis + later.millis);
@@ -149,6 +150,9 @@ public:
     void setGameKeys(const GameKeys& keys);
 
     int32_t timeForMove();
+    // Where the time of the move starts: when the request came, if it says
+    // so and that is not in the future, else now.
+    ClockReading moveClockStart() const;
     int16_t alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, uint8_t afterNullMove);
     int16_t quiesce(int16_t alpha, int16_t beta, uint8_t searchSide);
     // The root line as far as it can be played from the searched position;

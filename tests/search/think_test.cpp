@@ -145,18 +145,19 @@ TEST_F(ThinkTest, TimeForMove) {
         {2, 30000, 30000, 0, true, false, 10000000},
         {0, 30000, 30000, 0, false, false, 10000000},  // pondering
         {1, 30000, 7000, 0, true, true, 10000000},     // analysis
-        // The overhead comes off every budget...
-        {0, 30000, 30000, 0, true, false, 7490, 0, 10},
-        {0, 100, 100, 0, true, false, 127, 50, 10},  // a tenth of 1 s plus 3/4 of the increment, less 10
+        // The overhead comes off every budget, and a clock counts less twenty
+        // overheads (a quarter of it at most)...
+        {0, 30000, 30000, 0, true, false, 7485, 0, 10},  // the rule on the clock less 200 ms
+        {0, 100, 100, 0, true, false, 107, 50, 10},      // a tenth of 0.8 s plus 3/4 of the increment, less 10
         {1, 30000, 7000, 0, true, false, 6990, 0, 10},
         {1, 30000, 5, 0, true, false, 1, 0, 10},  // never below 1 ms
         // ...a clock with a time per move beside it takes the smaller...
         {0, 30000, 30000, 0, true, false, 190, 0, 10, 200},
-        {0, 500, 500, 0, true, false, 490, 0, 10, 1000},
+        {0, 500, 500, 0, true, false, 470, 0, 10, 1000},
         // ...and a low clock with an increment keeps three quarters of what
         // lies beyond the overhead (the increment alone would give 30 ms of 61).
         {0, 6, 6, 0, true, false, 15, 50, 0},
-        {0, 6, 6, 0, true, false, 12, 50, 10},
+        {0, 6, 6, 0, true, false, 8, 50, 10},
         {0, 1, 1, 0, true, false, 0, 50, 10},
     };
     for (const Case& c : cases) {
@@ -204,6 +205,28 @@ TEST_F(ThinkTest, HelperPoolFollowsTheThreadsBetweenSearches) {
         EXPECT_TRUE(game.legalMoveLike(best)) << best.toText();
         EXPECT_EQ(result.depth, 6);
         EXPECT_EQ(ss().pooledHelpers(), step.pooledAfter);
+    }
+}
+
+// The time of a move counts from when the request came, so that the
+// engine's own hand-over to the search is part of it; a time in the future
+// or none counts from now.
+TEST_F(ThinkTest, MoveClockStartsAtTheRequest) {
+    const int64_t now = ClockReading::now().totalMillis();
+    struct Case {
+        int64_t requestedAt;
+        int64_t earliest, latest;  // the start, in milliseconds of the system clock
+    };
+    const Case cases[] = {
+        {now - 500, now - 500, now - 500},
+        {0, now, now + 5000},
+        {now + 60000, now, now + 5000},
+    };
+    for (const Case& c : cases) {
+        ss().searching.requestedAt = c.requestedAt;
+        const int64_t start = ss().moveClockStart().totalMillis();
+        EXPECT_GE(start, c.earliest) << c.requestedAt - now;
+        EXPECT_LE(start, c.latest) << c.requestedAt - now;
     }
 }
 
