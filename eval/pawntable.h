@@ -1,6 +1,7 @@
 // The pawn-structure table: pawn scores and file sets cached under the pawn
 // key. It has as many slots as the transposition table, which sizes it
-// (HashTables); the evaluation reaches it through thePawnTable.
+// (HashTables) and keeps its memory; the evaluation reaches it through
+// thePawnTable.
 //
 // All search threads share it: an entry is one 64-bit word, read and
 // written with relaxed atomics, so a probe sees one store or another, never
@@ -9,8 +10,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 
 struct PawnEntry {
@@ -39,19 +38,17 @@ public:
     // Has the processor fetch the slot of a key ahead of its probe.
     void prefetchPawn(uint32_t key) const { __builtin_prefetch(&pawnEntries[key & mask]); }
 
-    // Empty slots; false (and no table) when the memory is not there.
-    bool allocate(uint32_t slots);
-    void release();
-    // Only while no search runs.
-    void clear();
+    // The table's slots (a power of two of them), kept by its owner, which
+    // also empties them; nullptr and 0 detach it.
+    void attach(Slot* slots, uint32_t count) {
+        pawnEntries = slots;
+        mask = slots ? count - 1 : 0;
+    }
 
     uint32_t mask = 0;
 
 private:
-    struct Free {
-        void operator()(void* p) const { std::free(p); }
-    };
-    std::unique_ptr<Slot[], Free> pawnEntries;
+    Slot* pawnEntries = nullptr;
 };
 
 // The table the evaluation reads; the transposition table's owner sets it.

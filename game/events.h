@@ -22,6 +22,8 @@ public:
     virtual void message(std::string_view text) { line(text); }
     // A completed iteration of a running search.
     virtual void iteration(const IterationReport&) {}
+    // The root move a long search is on (after its first second).
+    virtual void rootMove(const RootMoveReport&) {}
     // The engine takes this move from its book instead of searching.
     virtual void bookMove(const Move&) {}
     // A search has ended, before its move (if any) is played.

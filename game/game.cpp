@@ -29,6 +29,7 @@ void Game::resetForNewGame(Position& game, bool everything) {
     record.restartGameRecord();
     game.setInitialPosition();
     game.computeHashKeys();
+    ss.waitForHelpers();
     if (everything)
         ss.clearSearchMemory();
     else

@@ -89,7 +89,9 @@ void Game::playLoop() {
             events->bookMove(result.move);
         }
         if (!noMove && !fromBook) {
-            result = ss.think(*snapshot, keys, limits, [this](const IterationReport& r) { events->iteration(r); });
+            result = ss.think(
+                *snapshot, keys, limits, [this](const IterationReport& r) { events->iteration(r); },
+                [this](const RootMoveReport& r) { events->rootMove(r); });
             events->searchEnded(result, limits, *snapshot);
         }
         lastResult = result;
@@ -177,7 +179,8 @@ bool Game::bookMayPlay(const Position& pos, const SearchLimits& l) const {
     const SearchState& ss = *theSearchState;
     // A search asked to choose among some moves, or to find a mate, is
     // searched: the book knows neither.
-    return theOpeningBook != nullptr && ownBook.load() && l.timeMode != TimeMode::FixedDepth && !l.infinite &&
-           l.nodeLimit == 0 && l.rootMoves.empty() && l.mateIn == 0 && !ss.analyze.load() && !ss.pondering.load() &&
-           !epdTestRunning && !ss.interrupt.load() && pos.sideToMove == l.engineSide;
+    return theOpeningBook != nullptr && ownBook.load() && l.timeMode != TimeMode::FixedDepth &&
+           l.depthLimit >= MAX_ITERATION && !l.infinite && l.nodeLimit == 0 && l.rootMoves.empty() && l.mateIn == 0 &&
+           !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
+           pos.sideToMove == l.engineSide;
 }

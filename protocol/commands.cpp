@@ -176,6 +176,8 @@ void cores(Game& g, std::istream& in) {
     if (!value) return;
     const int32_t n = std::clamp(*value, 1, maxSearchThreads());
     g.changeLimits([&](SearchLimits& l) { l.threads = n; });
+    // The pool's threads start now, not with the next search.
+    theSearchState->prepareHelpers(n);
 }
 
 // "option NAME=VALUE", for the options of the feature line; a value out of

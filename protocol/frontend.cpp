@@ -27,6 +27,11 @@ void XboardFrontEnd::unplayable(const std::string& why) { sendLine("tellusererro
 
 void UciFrontEnd::iteration(const IterationReport& r) { sendText(uciInfoLine(r)); }
 
+void UciFrontEnd::rootMove(const RootMoveReport& r) {
+    sendLine("info depth " + std::to_string(r.depth) + " currmove " + r.move.toText() + " currmovenumber " +
+             std::to_string(r.number));
+}
+
 void UciFrontEnd::bookMove(const Move& m) { sendLine("info string book move " + m.toText()); }
 
 void UciFrontEnd::message(std::string_view text) { sendLine("info string " + std::string(text)); }

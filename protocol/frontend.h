@@ -33,6 +33,7 @@ private:
 class UciFrontEnd : public StandardOutputFrontEnd {
 public:
     void iteration(const IterationReport& r) override;
+    void rootMove(const RootMoveReport& r) override;
     void bookMove(const Move& m) override;
     void message(std::string_view text) override;
     void unplayable(const std::string& why) override;

@@ -37,8 +37,8 @@ std::string uciScore(int32_t value) {
 std::string xboardThinkingLine(const IterationReport& r) {
     const int32_t shown = r.pondering ? -r.value : r.value;
     char head[64];
-    std::snprintf(head, sizeof head, "%d %d %d %u ", r.depth, static_cast<int>(shown), static_cast<int>(r.elapsed / 10),
-                  r.nodes);
+    std::snprintf(head, sizeof head, "%d %d %d %llu ", r.depth, static_cast<int>(shown),
+                  static_cast<int>(r.elapsed / 10), static_cast<unsigned long long>(r.nodes));
     std::string line = head;
     for (const Move& m : r.line) {
         line += m.toText();
@@ -52,8 +52,8 @@ std::string whisperSummary(const IterationReport& r) {
     const float secs = static_cast<float>(r.elapsed * 0.001);
     std::string summary;
     appendSummary(summary, "(%.1f)s ", static_cast<double>(secs));
-    appendSummary(summary, "Nodes: %u ", r.nodes);
-    if (secs > 0) appendSummary(summary, "KNPS: %.0f ", r.nodes * 0.001 / secs);
+    appendSummary(summary, "Nodes: %llu ", static_cast<unsigned long long>(r.nodes));
+    if (secs > 0) appendSummary(summary, "KNPS: %.0f ", static_cast<double>(r.nodes) * 0.001 / secs);
     appendSummary(summary, "%s", "PV: ");
     for (const Move& m : r.line) appendSummary(summary, "%s ", m.toText().c_str());
     return summary;
@@ -73,11 +73,14 @@ std::string whisperLine(const SearchResult& result, const std::string& summary, 
 
 std::string uciInfoLine(const IterationReport& r) {
     const int32_t e = r.elapsed;
-    const uint64_t nps = uint64_t{r.nodes} * 1000 / static_cast<uint64_t>(e > 0 ? e : 1);
-    char head[160];
+    const uint64_t nps = r.nodes / static_cast<uint64_t>(e > 0 ? e : 1) * 1000 +
+                         r.nodes % static_cast<uint64_t>(e > 0 ? e : 1) * 1000 / static_cast<uint64_t>(e > 0 ? e : 1);
+    char head[200];
     const std::string rank = r.multiPv > 0 ? " multipv " + std::to_string(r.multiPv) : "";
-    std::snprintf(head, sizeof head, "info depth %d%s score %s nodes %u nps %llu time %d", r.depth, rank.c_str(),
-                  uciScore(r.value).c_str(), r.nodes, static_cast<unsigned long long>(nps), static_cast<int>(e));
+    std::snprintf(head, sizeof head, "info depth %d seldepth %d%s score %s nodes %llu nps %llu hashfull %d time %d",
+                  r.depth, r.selDepth, rank.c_str(), uciScore(r.value).c_str(),
+                  static_cast<unsigned long long>(r.nodes), static_cast<unsigned long long>(nps), r.hashFull,
+                  static_cast<int>(e));
     std::string line = head;
     if (!r.line.empty()) line += " pv";
     for (const Move& m : r.line) {

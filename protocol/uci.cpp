@@ -37,6 +37,9 @@ namespace {
 constexpr std::size_t MAX_LINE = 1 << 20;
 // Characters of an unknown command repeated in its answer.
 constexpr std::size_t MAX_NAMED = 40;
+// "Move Overhead": milliseconds kept back from every time budget.
+constexpr int32_t DEFAULT_MOVE_OVERHEAD = 10;
+constexpr int32_t MAX_MOVE_OVERHEAD = 5000;
 
 // What the input thread remembers between UCI commands.
 struct UciSession {
@@ -50,6 +53,7 @@ struct UciSession {
     // was to play it: the move number of the board display.
     int32_t startMove = 1;
     bool blackStarted = false;
+    int32_t moveOverhead = DEFAULT_MOVE_OVERHEAD;
 };
 
 void info(const std::string& text) { sendLine("info string " + text); }
@@ -85,13 +89,14 @@ std::string joined(std::vector<std::string>::const_iterator from, std::vector<st
 
 SearchState& state() { return *theSearchState; }
 
-// A spin option's value from 1 to largest, written in digits.
-std::optional<int64_t> spinValue(const std::string& text, int64_t largest) {
+// A spin option's value from smallest (1 unless said) to largest, written in
+// digits.
+std::optional<int64_t> spinValue(const std::string& text, int64_t largest, int64_t smallest = 1) {
     if (text.empty() || text.size() > 12 ||
         !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const int64_t n = std::stoll(text);
-    if (n < 1 || n > largest) return std::nullopt;
+    if (n < smallest || n > largest) return std::nullopt;
     return n;
 }
 
@@ -118,6 +123,8 @@ void identify() {
     sendLine("option name Ponder type check default true");
     sendLine("option name Threads type spin default 1 min 1 max " + std::to_string(maxSearchThreads()));
     sendLine("option name MultiPV type spin default 1 min 1 max " + std::to_string(MAX_MULTI_PV));
+    sendLine("option name Move Overhead type spin default " + std::to_string(DEFAULT_MOVE_OVERHEAD) + " min 0 max " +
+             std::to_string(MAX_MOVE_OVERHEAD));
     sendLine("option name Clear Hash type button");
     sendLine("option name OwnBook type check default true");
     sendLine(std::string("option name BookFile type string default ") + BOOK_FILE_NAME);
@@ -158,7 +165,10 @@ void setOption(Game& game, UciSession& session, const std::vector<std::string>& 
         }
         endSearch(game);
         const uint32_t wanted = tableSlotsFor(*mb);
-        const uint32_t got = theHashTables->resize(wanted);
+        state().waitForHelpers();
+        // The end of the input or "quit" cuts a long commit short.
+        const uint32_t got = theHashTables->resize(wanted, [&game] { return game.inputEnding(); });
+        if (game.inputEnding()) return;
         if (got != wanted) info("setoption: not enough memory; Hash is " + std::to_string(megabytesFor(got)) + " MB");
     } else if (key == "ponder") {
         const std::optional<bool> on = checkValue(value.value_or(""));
@@ -177,6 +187,23 @@ void setOption(Game& game, UciSession& session, const std::vector<std::string>& 
             return;
         }
         (threads ? session.threads : session.multiPv) = static_cast<int32_t>(*n);
+        if (threads) {
+            // The pool's threads start now, not at "go".
+            if (!searchRunning(game)) state().prepareHelpers(session.threads);
+            const unsigned hardware = std::thread::hardware_concurrency();
+            if (hardware > 0 && *n > static_cast<int64_t>(hardware))
+                info("setoption: Threads " + std::to_string(*n) + " is more than the " + std::to_string(hardware) +
+                     " hardware threads of this machine: the threads share the cores, so each searches more "
+                     "slowly and the search as a whole gains nothing");
+        }
+    } else if (key == "move overhead") {
+        const std::optional<int64_t> ms = spinValue(value.value_or(""), MAX_MOVE_OVERHEAD, 0);
+        if (!ms) {
+            info("setoption: Move Overhead must be a number of milliseconds from 0 to " +
+                 std::to_string(MAX_MOVE_OVERHEAD) + ", not '" + value.value_or("") + "'; ignored");
+            return;
+        }
+        session.moveOverhead = static_cast<int32_t>(*ms);
     } else if (key == "clear hash") {
         endSearch(game);
         state().clearSearchMemory();
@@ -262,6 +289,8 @@ bool refusedWhileSearching(Game& game, const std::string& command) {
 }
 
 void go(Game& game, const UciSession& session, const std::vector<std::string>& words) {
+    // The client's clock runs from now.
+    const int64_t requestedAt = ClockReading::now().totalMillis();
     SearchState& ss = state();
     if (refusedWhileSearching(game, "go")) return;
     if (words.size() >= 2 && words[1] == "perft") {
@@ -305,6 +334,8 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
     SearchLimits limits = request.limits;
     limits.threads = session.threads;
     limits.multiPv = session.multiPv;
+    limits.moveOverhead = session.moveOverhead;
+    limits.requestedAt = requestedAt;
     game.setLimits(limits);
     ss.resetMateBounds();
     ss.analyze = 0;

@@ -3,6 +3,7 @@
 // moves left to the time control and most of the increment added; "movetime"
 // is a fixed time per move, "depth" a fixed depth, "nodes" a node limit,
 // "mate" a search for a mate, "searchmoves" the root's moves to choose from.
+// Given together, each applies: the search ends at the first one reached.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -110,30 +111,46 @@ UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove) {
         mate = LONGEST_MATE;
     }
 
+    // The mover's clock missing while the other's is given: the GUI sent a
+    // clock, so the mover has none left to count on.
+    const bool clockGiven = time[WHITE] || time[BLACK];
+    if (clockGiven && !time[sideToMove]) {
+        complain(std::string(sideToMove == WHITE ? "wtime" : "btime") +
+                 " of the side to move is missing; its clock counts as 0");
+        time[sideToMove] = 0;
+    }
+
     SearchLimits& l = go.limits;
     // A ponder search goes on as a timed one at "ponderhit".
     l.ponderBecomesTimed = 1;
     l.engineSide = sideToMove;
     if (mate) l.mateIn = static_cast<int32_t>(*mate);
-    if (depth) {
-        l.timeMode = TimeMode::FixedDepth;
-        l.fixedDepth = static_cast<int32_t>(*depth);
+    // Every limit given applies: the search ends at the first one reached.
+    const auto moveTimeBudget = [&] {
+        const int32_t ms = static_cast<int32_t>(std::min<int64_t>(*moveTime, INT32_MAX));
+        return std::max<int32_t>(1, ms - std::min(MOVE_TIME_MARGIN, ms / 10));
+    };
+    if (time[sideToMove]) {
+        l.timeMode = TimeMode::Clock;
+        l.clockRemaining = static_cast<int32_t>(std::min<int64_t>(*time[sideToMove] / 10, INT32_MAX));  // centiseconds
+        l.increment = static_cast<int32_t>(std::min<int64_t>(increment[sideToMove].value_or(0), INT32_MAX));
+        l.movesToGo = static_cast<int32_t>(std::min<int64_t>(movesToGo.value_or(0), INT32_MAX));
+        if (moveTime) l.moveTimeCap = moveTimeBudget();
+        if (depth) l.depthLimit = static_cast<int32_t>(*depth);
     } else if (moveTime) {
         l.timeMode = TimeMode::FixedTime;
-        const int32_t ms = static_cast<int32_t>(*moveTime);
-        l.baseTime = std::max<int32_t>(1, ms - std::min(MOVE_TIME_MARGIN, ms / 10));
-    } else if (time[sideToMove]) {
-        l.timeMode = TimeMode::Clock;
-        l.clockRemaining = static_cast<int32_t>(*time[sideToMove] / 10);  // centiseconds
-        l.increment = static_cast<int32_t>(increment[sideToMove].value_or(0));
-        l.movesToGo = static_cast<int32_t>(movesToGo.value_or(0));
+        l.baseTime = moveTimeBudget();
+        if (depth) l.depthLimit = static_cast<int32_t>(*depth);
+    } else if (depth) {
+        l.timeMode = TimeMode::FixedDepth;
+        l.fixedDepth = static_cast<int32_t>(*depth);
     } else {
         // No limit of time or depth: the deepest search the tables hold (or
         // the depth of the mate asked for).
         l.timeMode = TimeMode::FixedDepth;
         l.fixedDepth = mate ? static_cast<int32_t>(std::min<int64_t>(2 * *mate, MAX_ITERATION)) : MAX_ITERATION;
     }
-    if (nodes) l.nodeLimit = static_cast<uint32_t>(*nodes);
+    if (nodes) l.nodeLimit = static_cast<uint64_t>(*nodes);
     return go;
 }
 

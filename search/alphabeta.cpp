@@ -25,6 +25,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     Position& pos = *position;
     const int16_t alpha0 = alpha;
     const int16_t betaReceived = beta;
+    if (ply > selDepth) selDepth = ply;
 
     // Step 1. Repetition: the node's own key already stood twice within the
     // reversible part of the line. A null-move search skips the draw checks,
@@ -152,6 +153,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     // they succeed.
     int16_t b = betaReceived;
     bool legalFound = false;
+    int rootMovesSearched = 0;
     for (;;) {
         if (list.isEmpty()) {
             if (!capturesPhase) break;
@@ -193,6 +195,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         }
 
         legalFound = true;
+        if (ply == 0) reachedRootMove(m, ++rootMovesSearched);
         ++ply;
         int16_t v;
         if (ply >= depth) {

@@ -1,6 +1,7 @@
 // The key table, the transposition table and the pawn table.
 #include "search/hashtables.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "board/position.h"
@@ -55,10 +56,12 @@ TtEntry decode(uint32_t key, uint64_t data) {
     return e;
 }
 
-// The memory the tables may take: three quarters of the machine's, so that
-// a table that is filled up never drives the system out of memory.
+// The memory the tables may take: three quarters of what the machine has
+// free, since a table is committed as it is made and a table that took all
+// of it would drive the system out of memory.
 uint64_t memoryForTables() {
-    const uint64_t bytes = queryMemoryStatus().totalPhysical;
+    const MemoryStatus status = queryMemoryStatus();
+    const uint64_t bytes = status.freePhysical != 0 ? status.freePhysical : status.totalPhysical;
     if (bytes == 0) return UINT64_MAX;
     return bytes / 4 * 3;
 }
@@ -77,7 +80,7 @@ HashTables::~HashTables() {
     if (thePawnTable == &pawns) thePawnTable = previousPawnTable;
 }
 
-uint32_t HashTables::resize(uint32_t wanted) {
+uint32_t HashTables::resize(uint32_t wanted, const GiveUp& giveUp) {
     const uint32_t current = mask + 1;
     if (wanted == current) {
         clear();
@@ -85,42 +88,43 @@ uint32_t HashTables::resize(uint32_t wanted) {
     }
     // The old tables go first, so that their memory can serve the new ones.
     release();
-    return allocateFitting(wanted);
+    return allocateFitting(wanted, giveUp);
 }
 
-uint32_t HashTables::allocateFitting(uint32_t wanted) {
+uint32_t HashTables::allocateFitting(uint32_t wanted, const GiveUp& giveUp) {
     // When memory is short, halve the tables until they fit, down to the
     // smallest size; only if even that fails does the engine run without,
     // keeping one slot of each so that every probe and store stays in bounds.
     for (uint32_t slots = wanted;; slots /= 2) {
-        if (allocate(slots)) return slots;
-        if (slots <= 16384) break;
+        if (allocate(slots, giveUp)) return slots;
+        if (slots <= 16384 || (giveUp && giveUp())) break;
     }
     allocate(1);
     return 1;
 }
 
-bool HashTables::allocate(uint32_t slots) {
-    // Fresh tables come zeroed (empty, every slot stale) from the system,
-    // which hands out a page only when it is first written: a large table
-    // costs nothing until the search fills it.
+bool HashTables::allocate(uint32_t slots, const GiveUp& giveUp) {
+    // The block comes zeroed (empty, every slot stale) and committed.
     if (slots > 1 && uint64_t{slots} * BYTES_PER_SLOT > memoryForTables()) return false;
-    entries.reset(static_cast<TtSlot*>(std::calloc(slots, sizeof(TtSlot))));
-    const bool pawnsOk = pawns.allocate(slots);
-    touched.reset(static_cast<std::atomic<uint8_t>*>(std::calloc(slots, 1)));
-    if (!entries || !pawnsOk || !touched) {
+    if (!block.allocate(size_t{slots} * BYTES_PER_SLOT, giveUp)) {
         release();
         return false;
     }
+    char* const base = static_cast<char*>(block.data());
+    entries = reinterpret_cast<TtSlot*>(base);
+    pawns.attach(reinterpret_cast<PawnTable::Slot*>(base + size_t{slots} * sizeof(TtSlot)), slots);
+    touched =
+        reinterpret_cast<std::atomic<uint8_t>*>(base + size_t{slots} * (sizeof(TtSlot) + sizeof(PawnTable::Slot)));
     mask = slots - 1;
     generation.store(1, std::memory_order_relaxed);
     return true;
 }
 
 void HashTables::release() {
-    entries.reset();
-    pawns.release();
-    touched.reset();
+    entries = nullptr;
+    touched = nullptr;
+    pawns.attach(nullptr, 0);
+    block.release();
     mask = 0;
 }
 
@@ -131,10 +135,7 @@ void HashTables::generateKeys() {
 
 // Clearing and marking run while no search does, so plain writes serve.
 void HashTables::clear() {
-    const size_t slots = size_t{mask} + 1;
-    std::memset(static_cast<void*>(entries.get()), 0, slots * sizeof(TtSlot));
-    pawns.clear();
-    std::memset(static_cast<void*>(touched.get()), 0, slots);
+    block.clear();
     generation.store(1, std::memory_order_relaxed);
 }
 
@@ -185,4 +186,11 @@ std::optional<TtEntry> HashTables::probe(const Position& pos, uint8_t searchSide
 TtEntry HashTables::entryAt(uint32_t i) const {
     const uint64_t data = entries[i & mask].data.load(std::memory_order_relaxed);
     return decode(static_cast<uint32_t>(entries[i & mask].check.load(std::memory_order_relaxed) ^ data), data);
+}
+
+int HashTables::fullPermille() const {
+    const uint32_t sample = std::min<uint32_t>(mask + 1, 1000);
+    uint32_t fresh = 0;
+    for (uint32_t i = 0; i < sample; ++i) fresh += touched[i].load(std::memory_order_relaxed) == generation;
+    return static_cast<int>(uint64_t{fresh} * 1000 / sample);
 }

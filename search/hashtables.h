@@ -11,11 +11,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 
 #include "eval/pawntable.h"
+#include "search/largeblock.h"
 
 class Position;
 
@@ -57,10 +56,13 @@ public:
     HashTables(const HashTables&) = delete;
     HashTables& operator=(const HashTables&) = delete;
 
+    // Empties every table, in parallel on a large one.
     void clear();
     // New, empty tables of the given number of slots (a power of two); when
     // memory is short, halved until they fit. Returns the slots obtained.
-    uint32_t resize(uint32_t slots);
+    // Committing a table of gigabytes takes a while: giveUp, asked now and
+    // then, ends it (the program is ending) with the smallest tables.
+    uint32_t resize(uint32_t slots, const GiveUp& giveUp = {});
     uint32_t slots() const { return mask + 1; }
     // A new search begins: every entry may be replaced until it is stored
     // or found again.
@@ -70,13 +72,19 @@ public:
     std::optional<TtEntry> probe(const Position& pos, uint8_t searchSide);
     // The entry in slot i, whatever its key.
     TtEntry entryAt(uint32_t i) const;
+    // How full the table is, in permille: the share of the first (up to)
+    // 1000 slots that the running or the last search stored or found.
+    int fullPermille() const;
     std::optional<PawnEntry> probePawn(uint32_t key) const { return pawns.probePawn(key); }
     void storePawn(uint32_t key, int16_t score, uint8_t whiteFiles, uint8_t blackFiles) {
         pawns.storePawn(key, score, whiteFiles, blackFiles);
     }
     // Has the processor fetch the slot of a key ahead of its probe: the
     // tables are larger than its nearest caches.
-    void prefetch(uint32_t key) const { __builtin_prefetch(&entries[key & mask]); }
+    void prefetch(uint32_t key) const {
+        __builtin_prefetch(&entries[key & mask]);
+        __builtin_prefetch(&touched[key & mask]);
+    }
     void prefetchPawn(uint32_t key) const { pawns.prefetchPawn(key); }
 
     uint32_t zobrist[120][14];
@@ -87,21 +95,21 @@ public:
     bool shortOfMemory = false;
 
 private:
-    struct Free {
-        void operator()(void* p) const { std::free(p); }
-    };
-    std::unique_ptr<TtSlot[], Free> entries;
+    // One block holds the three tables: the transposition slots, the pawn
+    // slots, the marks.
+    LargeBlock block;
+    TtSlot* entries = nullptr;
     // The search that last stored or found each slot; a slot is fresh when
     // it holds the current one. Zero is no search.
-    std::unique_ptr<std::atomic<uint8_t>[], Free> touched;
+    std::atomic<uint8_t>* touched = nullptr;
     // Changed when a search begins. Searches of their own (the annotation's
     // jobs) may share the tables, so one may begin while another runs.
     std::atomic<uint8_t> generation{1};
 
     PawnTable* previousPawnTable = nullptr;
-    bool allocate(uint32_t slots);
+    bool allocate(uint32_t slots, const GiveUp& giveUp = {});
     // Allocates wanted slots or, when memory is short, fewer: the slots obtained.
-    uint32_t allocateFitting(uint32_t wanted);
+    uint32_t allocateFitting(uint32_t wanted, const GiveUp& giveUp = {});
     void release();
     void generateKeys();
 };

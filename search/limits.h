@@ -33,7 +33,20 @@ struct SearchLimits {
     int32_t clockRemaining = initialClock;  // the engine's clock, centiseconds
     int32_t movesToGo = 0;                  // moves left to the time control; 0 = the engine's own guess
     int32_t increment = 0;                  // milliseconds added to the clock per move
-    uint32_t nodeLimit = 0;                 // stop after this many nodes; 0 = none
+    uint64_t nodeLimit = 0;                 // stop after this many nodes; 0 = none
+    // In every time mode: the deepest iteration (UCI "depth" beside a time).
+    int32_t depthLimit = MAX_ITERATION;
+    // Beside a clock: milliseconds per move at most (UCI "movetime" with
+    // "wtime"/"btime"); 0 = none.
+    int32_t moveTimeCap = 0;
+    // Milliseconds kept back from every time budget for the interface and
+    // the machine (UCI "Move Overhead").
+    int32_t moveOverhead = 0;
+    // When the request came, in milliseconds of the system clock (UCI "go"
+    // as it was read): the time of the move counts from then, so that the
+    // engine's own hand-over to the search is part of it. 0: from the start
+    // of the search.
+    int64_t requestedAt = 0;
     uint8_t engineSide = BLACK;
     uint8_t ponderAllowed = 1;  // the engine may think on the opponent's time
     uint8_t infinite = 0;       // think until told to stop

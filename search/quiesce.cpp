@@ -13,6 +13,7 @@
 
 int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     Position& pos = *position;
+    if (ply > selDepth) selDepth = ply;
 
     // Captures generated here get no hash-move bonus.
     hashMoveFrom = 0;

@@ -15,9 +15,9 @@ SearchState::SearchState() {
 }
 
 SearchState::~SearchState() {
-    // Helper threads still running are told to end; their jthreads join
-    // them as the members go.
-    for (const auto& helper : helpers) helper->interrupt.store(1, std::memory_order_relaxed);
+    // Helper threads still searching are told to end, and every pool
+    // thread is joined before the helpers it runs go.
+    shutDownPool();
     delete position;
 }
 
@@ -34,7 +34,9 @@ void SearchMemory::clear() {
 }
 
 void SearchState::clearSearchMemory() {
+    waitForHelpers();
     theHashTables->clear();
     SearchMemory::clear();
+    std::lock_guard<std::mutex> lock(poolMutex);
     for (auto& helper : helpers) helper->SearchMemory::clear();
 }

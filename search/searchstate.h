@@ -8,8 +8,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -29,6 +31,8 @@ struct ClockReading {
         const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
         return ClockReading{ms / 1000, static_cast<int32_t>(ms % 1000)};
     }
+    int64_t totalMillis() const { return seconds * 1000 + millis; }
+    static ClockReading fromMillis(int64_t ms) { return ClockReading{ms / 1000, static_cast<int32_t>(ms % 1000)}; }
     // Milliseconds from this reading to later.
     int32_t elapsedTo(const ClockReading& later) const {
         return static_cast<int32_t>((later.seconds - seconds) * 1000 - millis + later.millis);
@@ -36,6 +40,8 @@ struct ClockReading {
 };
 
 constexpr int REP_KEYS = 1000;
+// Milliseconds: no time limit.
+constexpr int32_t NO_TIME_LIMIT = 10000000;
 
 // The signals between the input thread and the search: the only atomics.
 struct SearchSignals {
@@ -50,7 +56,12 @@ struct SearchSignals {
     std::atomic<uint8_t> analyze{0};
     // The nodes of the running search, brought up to date every 1024 nodes
     // and at its end, for whoever sums the threads' counts.
-    std::atomic<uint32_t> publishedNodes{0};
+    std::atomic<uint64_t> publishedNodes{0};
+    // When the running search must end, in milliseconds of the system
+    // clock (NO_DEADLINE while it has no time limit): the helper threads
+    // end at it as the main search does.
+    static constexpr int64_t NO_DEADLINE = INT64_MAX;
+    std::atomic<int64_t> deadline{NO_DEADLINE};
 };
 
 // What the search learns and keeps between nodes, iterations and moves.
@@ -64,7 +75,9 @@ struct SearchMemory {
     uint8_t iidMoveFrom = 0, iidMoveTo = 0;
     int8_t ply = 0;
     int8_t depth = 0;
-    uint32_t nodes = 0;
+    // The deepest ply reached in the running iteration, quiescence included.
+    int8_t selDepth = 0;
+    uint64_t nodes = 0;
 
     // No line, no killers, no history: as in a freshly started program.
     void clear();
@@ -101,6 +114,7 @@ struct RunningSearch {
     // pondering is lifted, which has not happened yet.
     uint8_t ponderStart = 0;
     Move expectedReply;
+    const RootMoveReporter* rootMoveReporter = nullptr;
     // Root moves the running pass leaves out: those searchmoves did not
     // choose, then (several lines) those that head the lines already found
     // at this depth. A root that leaves moves out stores nothing in the
@@ -123,7 +137,7 @@ public:
     // Searches game (whose history keys says) within limits; every
     // completed iteration goes to report (when it is set).
     SearchResult think(const Position& game, const GameKeys& keys, const SearchLimits& limits,
-                       const IterationReporter& report = {});
+                       const IterationReporter& report = {}, const RootMoveReporter& rootMove = {});
 
     // Empty tables as well as an empty memory.
     void clearSearchMemory();
@@ -136,10 +150,14 @@ public:
     void setGameKeys(const GameKeys& keys);
 
     int32_t timeForMove();
+    // Where the time of the move starts: when the request came, if it says
+    // so and that is not in the future, else now.
+    ClockReading moveClockStart() const;
     int16_t alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, uint8_t afterNullMove);
     int16_t quiesce(int16_t alpha, int16_t beta, uint8_t searchSide);
-    // The root line as far as it can be played from the searched position.
-    std::vector<Move> legalLine();
+    // The root line as far as it can be played from the searched position;
+    // with fromTable, continued by the transposition table's moves.
+    std::vector<Move> legalLine(bool fromTable = false);
     // Several lines: after the iteration's first line (of value first), one
     // full-window pass per further line, each leaving out the root moves of
     // the lines before it. Returns the lines found, best first.
@@ -148,7 +166,11 @@ public:
     // The root moves searchmoves did not choose are left out.
     void leaveOutRootMovesNotChosen();
 
-    bool outOfTime();                 // reads the clock; sets timedOut and stop when over
+    bool outOfTime();        // reads the clock; sets timedOut and stop when over
+    void publishDeadline();  // the running search's deadline, for its helpers
+    // The root's move loop is at its number-th move m (only after the first
+    // second of the main search, and only when there is a reporter).
+    void reachedRootMove(const Move& m, int number);
     bool searchMustEnd();             // after each searched move: a command or a limit ends it (search/searchsupport.h)
     void storePvMove(const Move& m);  // m becomes the best line at the current ply
     void holdUntilInterrupted();      // deepest iteration done while pondering or analysing
@@ -156,12 +178,23 @@ public:
     // Lazy SMP: the helper threads of a search started with more than one
     // thread search the same root with memories of their own and share the
     // tables; the first thread (this one) plays the move and reports. Each
-    // helper is a search state of its own, kept between searches.
+    // helper is a search state of its own with a thread of its own: both
+    // live from one search to the next, waiting for the next root.
     int helperIndex = 0;  // 0 for the main search, 1.. for its helpers
+    // The pool holds threads - 1 helper threads from now on; called when
+    // the number of threads is set, so that "go" never starts a thread.
+    // Ignored while a search runs (the next search grows the pool itself).
+    void prepareHelpers(int threads);
+    // Helper threads waiting in the pool.
+    int pooledHelpers();
     void startHelpers(const SearchLimits& limits);
+    // Tells the helpers to end; returns at once.
     void stopHelpers();
+    // Returns once no helper searches: before the tables are cleared or
+    // resized, and before a new search starts.
+    void waitForHelpers();
     // Nodes searched by the helpers of the running (or the last) search.
-    uint32_t helperNodes() const;
+    uint64_t helperNodes() const;
     // The next iteration's depth: helpers skip some, each its own pattern,
     // so that they are not all at one depth with one another.
     int nextDepth() const;
@@ -173,11 +206,39 @@ public:
     int32_t mateBoundLow = -MATE_BOUND;
 
 private:
+    // A helper's search, as its pool thread runs it.
+    struct HelperJob {
+        SearchLimits limits;
+        Position root;
+        std::vector<uint32_t> keys;
+        int32_t movesPlayed = 0;
+    };
+    // The main search this helper works for (nullptr for the main search):
+    // the helper ends with it, at its deadline or its stop.
+    const SearchState* leader = nullptr;
+    bool leaderEnds() const;
+    // The body of pool thread index, which has seen the jobs up to seen.
+    void helperLoop(int index, uint64_t seen);
+    // Ends the pool's threads (when the search state goes).
+    void shutDownPool();
+    // Starts pool threads until there are count of them (under poolMutex).
+    void growPool(int count);
+
+    // The pool, guarded by poolMutex: the helpers and their threads, how
+    // many threads stay (poolSize), the job of the running search, its
+    // number, how many helpers take part and how many are still searching.
+    std::mutex poolMutex;
+    std::condition_variable poolWake;
+    std::condition_variable poolDone;
     std::vector<std::unique_ptr<SearchState>> helpers;
-    // Declared after the helpers, so that the threads are joined before the
-    // helpers they run go.
-    std::vector<std::jthread> helperThreads;
-    uint32_t joinedHelperNodes = 0;  // the helpers' nodes once they have ended
+    std::vector<std::thread> helperThreads;
+    int poolSize = 0;
+    HelperJob job;
+    uint64_t jobNumber = 0;
+    int activeHelpers = 0;
+    int runningHelpers = 0;
+    bool poolSearching = false;
+    uint64_t joinedHelperNodes = 0;  // the helpers' nodes once they have ended
 };
 
 extern SearchState* theSearchState;

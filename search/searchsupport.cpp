@@ -8,6 +8,12 @@
 
 bool SearchState::outOfTime() {
     publishedNodes.store(nodes, std::memory_order_relaxed);
+    // A helper searches until its main search ends, by its time or its stop.
+    if (leader) {
+        if (!leaderEnds()) return false;
+        stop.store(1, std::memory_order_relaxed);
+        return true;
+    }
     // Pondering and analysis have no time limit; only commands end them.
     if (pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed) || searching.infinite) {
         return false;
@@ -19,6 +25,7 @@ bool SearchState::outOfTime() {
         ponderStart = 0;
         timeLimit =
             static_cast<int32_t>(std::min<int64_t>(int64_t{timeLimit} + startTime.elapsedTo(nowTime), INT32_MAX));
+        publishDeadline();
     }
     // The first iteration is always completed (see searchMustEnd).
     if (depth <= 1 || startTime.elapsedTo(nowTime) <= timeLimit) return false;
@@ -36,4 +43,20 @@ void SearchState::storePvMove(const Move& m) {
         pv[k][p] = pv[k][p + 1];
         pv[k][p + 1].reset();
     }
+}
+
+void SearchState::publishDeadline() {
+    const bool unlimited = pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed) ||
+                           searching.infinite || timeLimit >= NO_TIME_LIMIT;
+    deadline.store(unlimited ? NO_DEADLINE : startTime.totalMillis() + timeLimit, std::memory_order_relaxed);
+}
+
+void SearchState::reachedRootMove(const Move& m, int number) {
+    if (helperIndex != 0 || !rootMoveReporter || !*rootMoveReporter) return;
+    if (startTime.elapsedTo(ClockReading::now()) < 1000) return;
+    RootMoveReport r;
+    r.depth = depth;
+    r.move = m;
+    r.number = number;
+    (*rootMoveReporter)(r);
 }

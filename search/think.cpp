@@ -12,7 +12,7 @@
 #include "search/searchstate.h"
 
 SearchResult SearchState::think(const Position& game, const GameKeys& keys, const SearchLimits& limits,
-                                const IterationReporter& report) {
+                                const IterationReporter& report, const RootMoveReporter& rootMove) {
     // Step 1. Start the clock and take private copies of the position, the
     // game's keys and the limits.
     startTime = ClockReading::now();
@@ -29,14 +29,20 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     }
 
     // Step 3. Entries of earlier searches may be replaced from now on (the
-    // helpers share the main search's tables).
-    if (helperIndex == 0) theHashTables->markAllStale();
+    // helpers share the main search's tables; those of the last search may
+    // still be ending).
+    if (helperIndex == 0) {
+        waitForHelpers();
+        theHashTables->markAllStale();
+    }
 
-    // Step 4 and 5. Time and depth limits.
+    // Step 4 and 5. Time and depth limits: whichever comes first ends the
+    // search.
     timeLimit = timeForMove();
     int maxDepth = searching.timeMode == TimeMode::FixedDepth
                        ? std::clamp<int32_t>(searching.fixedDepth, 1, MAX_ITERATION)
                        : MAX_ITERATION;
+    maxDepth = std::min(maxDepth, std::clamp<int32_t>(searching.depthLimit, 1, MAX_ITERATION));
     // A mate in n moves lies 2n - 1 plies deep; an iteration one ply deeper
     // sees that the mated side has no move.
     const bool mateSearch = searching.mateIn > 0;
@@ -52,6 +58,8 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     searchCompleted = 0;
     ponderStart = searching.ponderBecomesTimed && pondering.load(std::memory_order_relaxed);
     expectedReply.reset();
+    rootMoveReporter = &rootMove;
+    publishDeadline();
     lastDepth = 0;
     int16_t lastValue = 0;
     int16_t v = 0;
@@ -66,7 +74,11 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         r.value = value;
         r.elapsed = lastElapsed;
         r.nodes = nodes + helperNodes();
-        r.line = legalLine();
+        r.selDepth = std::max<int>(selDepth, depth);
+        r.hashFull = theHashTables->fullPermille();
+        // Lines after the first come from passes that find much of their
+        // line in the table: the table carries them on.
+        r.line = legalLine(multiPv > 1);
         r.pondering = pondering.load(std::memory_order_relaxed) != 0;
         r.multiPv = multiPv;
         report(r);
@@ -88,6 +100,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         }
 
         depth = static_cast<int8_t>(nextDepth());
+        selDepth = 0;
         nullMoveActive = 0;
         const int officers = position->officerCount;
         const int16_t w = officers > 13 ? 30 : (officers <= 4 ? 100 : 50);
@@ -118,10 +131,16 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         lastDepth = depth;
         if (searching.multiPv > 1) {
             // The best few root moves, best first; the best is the root line.
+            // An iteration whose further lines were cut short by a stop
+            // shows none of them (the lines of the last complete one stand),
+            // though its best line is played.
             const std::vector<RootLine> lines = searchFurtherLines(v, rootSide);
             if (!lines.empty()) {
                 lastElapsed = startTime.elapsedTo(ClockReading::now());
-                for (std::size_t k = 0; report && k < lines.size(); ++k) {
+                const int choices = position->legalMoves().size() - static_cast<int>(rootLeftOut.size());
+                const bool complete = !stop.load(std::memory_order_relaxed) ||
+                                      static_cast<int>(lines.size()) >= std::min<int>(searching.multiPv, choices);
+                for (std::size_t k = 0; report && complete && k < lines.size(); ++k) {
                     setRootLine(lines[k]);
                     reportLine(lines[k].value, static_cast<int>(k + 1));
                 }
@@ -140,6 +159,7 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     }
 
     stopHelpers();
+    rootMoveReporter = nullptr;
 
     // Step 8. Without pondering, a mate found stays the bar for the next search.
     if (!searching.ponderAllowed) {
@@ -203,78 +223,4 @@ void SearchState::leaveOutRootMovesNotChosen() {
 
 void SearchState::setRootLine(const RootLine& line) {
     for (int i = 0; i < MAX_PLY; ++i) pv[i][0] = line.moves[i];
-}
-
-// Lazy SMP: helper threads that search the main search's root with their
-// own memory (line, killers, history, position, clock) and share the
-// transposition and pawn tables with it. What they find reaches the main
-// search only through the tables; the main search alone reports and its
-// move is the one played. A helper runs think itself, on a thread of its own.
-namespace {
-
-// Depth staggering: helper k skips depth d when ((d + phase) / size) is
-// odd, so that helpers are spread over the depths near the main search's.
-constexpr int SKIP_SIZE[] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
-constexpr int SKIP_PHASE[] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
-constexpr int SKIP_PATTERNS = sizeof SKIP_SIZE / sizeof SKIP_SIZE[0];
-
-}  // namespace
-
-int maxSearchThreads() { return std::max(64, static_cast<int>(std::thread::hardware_concurrency())); }
-
-int SearchState::nextDepth() const {
-    int d = depth + 1;
-    if (helperIndex == 0) return d;
-    const int k = (helperIndex - 1) % SKIP_PATTERNS;
-    while (d < MAX_ITERATION && ((d + SKIP_PHASE[k]) / SKIP_SIZE[k]) % 2 != 0) ++d;
-    return d;
-}
-
-void SearchState::startHelpers(const SearchLimits& limits) {
-    const int count = std::clamp(limits.threads, 1, maxSearchThreads()) - 1;
-    while (static_cast<int>(helpers.size()) < count) {
-        helpers.push_back(std::make_unique<SearchState>());
-        helpers.back()->helperIndex = static_cast<int>(helpers.size());
-    }
-    joinedHelperNodes = 0;
-    if (count == 0) return;
-
-    // The helpers search until they are stopped: no clock, no node limit,
-    // one line. They start from the main search's copies, taken here.
-    SearchLimits helping = limits;
-    helping.infinite = 1;
-    helping.nodeLimit = 0;
-    helping.threads = 1;
-    helping.multiPv = 1;
-    const Position root = *position;
-    const std::vector<uint32_t> keys(repKeys, repKeys + repCount);
-    const int32_t played = movesPlayed;
-    for (int i = 0; i < count; ++i) {
-        SearchState* helper = helpers[static_cast<size_t>(i)].get();
-        helper->interrupt.store(0, std::memory_order_relaxed);
-        helper->publishedNodes.store(0, std::memory_order_relaxed);
-        helperThreads.emplace_back([helper, helping, root, keys, played] {
-            GameKeys game;
-            game.keys = keys.data();
-            game.count = static_cast<int32_t>(keys.size());
-            game.movesPlayed = played;
-            helper->think(root, game, helping);
-            helper->publishedNodes.store(helper->nodes, std::memory_order_relaxed);
-        });
-    }
-}
-
-void SearchState::stopHelpers() {
-    for (size_t i = 0; i < helperThreads.size(); ++i) helpers[i]->interrupt.store(1, std::memory_order_relaxed);
-    for (std::jthread& t : helperThreads) t.join();
-    // Their counts stay part of the search's until the next one starts.
-    joinedHelperNodes = helperNodes();
-    helperThreads.clear();
-}
-
-uint32_t SearchState::helperNodes() const {
-    if (helperThreads.empty()) return joinedHelperNodes;
-    uint32_t sum = 0;
-    for (size_t i = 0; i < helperThreads.size(); ++i) sum += helpers[i]->publishedNodes.load(std::memory_order_relaxed);
-    return sum;
 }

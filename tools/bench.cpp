@@ -56,6 +56,7 @@ constexpr std::array<const char*, 26> BENCH_POSITIONS = {
 void runBench(Game& game, SearchState& search) {
     GameEvents& out = *game.events;
     // The tables are shared with the game's search: they start empty.
+    search.waitForHelpers();
     theHashTables->clear();
 
     // With one thread the node count is the signature; with more ("cores")
@@ -83,8 +84,8 @@ void runBench(Game& game, SearchState& search) {
         }
         total += result.nodes;
         char line[96];
-        std::snprintf(line, sizeof line, "Position %2d: %9u nodes  move %-5s score %d", ++index, result.nodes,
-                      result.move.toText().c_str(), result.score);
+        std::snprintf(line, sizeof line, "Position %2d: %9llu nodes  move %-5s score %d", ++index,
+                      static_cast<unsigned long long>(result.nodes), result.move.toText().c_str(), result.score);
         out.line(line);
     }
     const auto ms =

@@ -206,6 +206,56 @@ TEST(HashTablesTest, StoreAndProbeRules) {
     EXPECT_FALSE(t.probe(p, 1));
 }
 
+// Clearing empties every table whatever the way the block is zeroed: a
+// table of over 64 MB is zeroed by several threads at once, each its part,
+// and resizing to the same size clears too.
+TEST(HashTablesTest, ClearingEmptiesEveryTable) {
+    for (const uint32_t mask : {16383u, (1u << 22) - 1}) {
+        SCOPED_TRACE(mask);
+        HashTables t(mask);
+        ASSERT_EQ(t.mask, mask);
+        EXPECT_EQ(t.fullPermille(), 0);
+        Position p;
+        setFromFen(p, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+        // One entry in every 1024th slot, the first and the last among them.
+        std::vector<uint32_t> keys;
+        for (uint32_t slot = 0; slot <= mask; slot += 1024) keys.push_back(slot);
+        keys.push_back(mask);
+        for (const uint32_t key : keys) {
+            p.hashKey = key;
+            t.store(p, 3, 10, 1, 12, 20, BOUND_EXACT);
+            t.storePawn(key + mask + 1, 7, 1, 2);  // the slot of key; a pawn key is never 0
+        }
+        for (uint32_t slot = 0; slot < 1000 && slot <= mask; ++slot) {
+            p.hashKey = slot;
+            t.store(p, 3, 10, 1, 12, 20, BOUND_EXACT);
+        }
+        EXPECT_EQ(t.fullPermille(), 1000);
+        p.hashKey = mask;
+        ASSERT_TRUE(t.probe(p, 1));
+        ASSERT_TRUE(t.probePawn(mask + mask + 1));
+        for (const bool byResize : {false, true}) {
+            if (byResize) {
+                for (const uint32_t key : keys) {
+                    p.hashKey = key;
+                    t.store(p, 3, 10, 1, 12, 20, BOUND_EXACT);
+                    t.storePawn(key + mask + 1, 7, 1, 2);  // the slot of key; a pawn key is never 0
+                }
+                EXPECT_EQ(t.resize(mask + 1), mask + 1);
+            } else {
+                t.clear();
+            }
+            EXPECT_EQ(t.fullPermille(), 0);
+            for (const uint32_t key : keys) {
+                p.hashKey = key;
+                ASSERT_FALSE(t.probe(p, 1)) << key;
+                ASSERT_FALSE(t.probePawn(key + mask + 1)) << key;
+                ASSERT_EQ(t.entryAt(key).remainingDepth, 0) << key;
+            }
+        }
+    }
+}
+
 TEST(HashTablesTest, PawnTableOverwritesItsSlot) {
     HashTables t(16383);
     EXPECT_FALSE(t.probePawn(0x12345));

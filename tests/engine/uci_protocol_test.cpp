@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/move.h"
@@ -27,6 +28,7 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
 const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+const char* const kMiddlegame = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
 
 bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
@@ -48,28 +50,60 @@ bool contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-// One "info depth ..." line.
+// One "info depth ..." line: "info depth D seldepth S [multipv K] score
+// (cp|mate) V nodes N nps P hashfull H time T [pv ...]", in that order.
 struct Info {
     int depth = 0;
+    int selDepth = 0;
+    int multiPv = 0;    // 0 when the line has no multipv field
     std::string score;  // "cp 12" or "mate 3"
-    unsigned long nodes = 0;
+    uint64_t nodes = 0;
+    int hashFull = 0;
     std::vector<std::string> pv;
 };
 
 std::optional<Info> parseInfo(const std::string& line) {
     const std::vector<std::string> w = words(line);
-    if (w.size() < 11 || w[0] != "info" || w[1] != "depth" || w[3] != "score" || w[6] != "nodes" || w[8] != "nps" ||
-        w[10] != "time")
-        return std::nullopt;
+    std::size_t i = 0;
+    const auto field = [&](const char* name) -> std::optional<std::string> {
+        if (i + 1 >= w.size() || w[i] != name) return std::nullopt;
+        i += 2;
+        return w[i - 1];
+    };
+    if (w.empty() || w[0] != "info") return std::nullopt;
+    i = 1;
     Info info;
-    info.depth = std::stoi(w[2]);
-    info.score = w[4] + " " + w[5];
-    info.nodes = std::stoul(w[7]);
-    if (w.size() > 12) {
-        if (w[12] != "pv") return std::nullopt;
-        info.pv.assign(w.begin() + 13, w.end());
+    const auto depth = field("depth");
+    const auto selDepth = field("seldepth");
+    if (!depth || !selDepth) return std::nullopt;
+    info.depth = std::stoi(*depth);
+    info.selDepth = std::stoi(*selDepth);
+    if (i < w.size() && w[i] == "multipv") info.multiPv = std::stoi(*field("multipv"));
+    if (i + 2 >= w.size() || w[i] != "score" || (w[i + 1] != "cp" && w[i + 1] != "mate")) return std::nullopt;
+    info.score = w[i + 1] + " " + w[i + 2];
+    i += 3;
+    const auto nodes = field("nodes");
+    const auto nps = field("nps");
+    const auto hashFull = field("hashfull");
+    const auto time = field("time");
+    if (!nodes || !nps || !hashFull || !time) return std::nullopt;
+    info.nodes = std::stoull(*nodes);
+    info.hashFull = std::stoi(*hashFull);
+    if (i < w.size()) {
+        if (w[i] != "pv") return std::nullopt;
+        info.pv.assign(w.begin() + static_cast<std::ptrdiff_t>(i) + 1, w.end());
     }
     return info;
+}
+
+// What "setoption name Threads value n" answers: nothing, or on a machine
+// with fewer hardware threads a notice of what that costs.
+Lines threadsNotice(int n) {
+    const unsigned hardware = std::thread::hardware_concurrency();
+    if (hardware == 0 || n <= static_cast<int>(hardware)) return {};
+    return {"info string setoption: Threads " + std::to_string(n) + " is more than the " + std::to_string(hardware) +
+            " hardware threads of this machine: the threads share the cores, so each searches more slowly and the "
+            "search as a whole gains nothing"};
 }
 
 class UciProtocolTest : public ::testing::Test {
@@ -111,7 +145,8 @@ TEST_F(UciProtocolTest, Handshake) {
         (Lines{"id name Tolvane 1.31", "id author The Tolvane developers",
                "option name Hash type spin default 2 min 1 max 51200", "option name Ponder type check default true",
                "option name Threads type spin default 1 min 1 max " + std::to_string(maxSearchThreads()),
-               "option name MultiPV type spin default 1 min 1 max 64", "option name Clear Hash type button",
+               "option name MultiPV type spin default 1 min 1 max 64",
+               "option name Move Overhead type spin default 10 min 0 max 5000", "option name Clear Hash type button",
                "option name OwnBook type check default true", "option name BookFile type string default Tolvane.obk",
                "uciok"}));
     // No xboard or console lines: a line without a UCI command is named as
@@ -646,7 +681,7 @@ TEST_F(UciProtocolTest, Options) {
     EXPECT_EQ(exchange({"setoption name Hash value 16", "setoption name hash value 1",
                         "setoption name Ponder value false", "setoption name Clear Hash",
                         "setoption name Threads value 2", "setoption name multipv value 2", "ucinewgame"}),
-              Lines{});
+              threadsNotice(2));
     // The engine searches as before with the smaller tables.
     engine->send("position startpos");
     engine->send("go depth 4");
@@ -656,7 +691,7 @@ TEST_F(UciProtocolTest, Options) {
 // Several threads: the search ends on "stop", on its time and at its depth
 // with one legal move, and "quit" ends it as promptly as with one thread.
 TEST_F(UciProtocolTest, ThreadedSearchEndsOnStopTimeAndQuit) {
-    EXPECT_EQ(exchange({"setoption name Threads value 4", "position startpos moves e2e4"}), Lines{});
+    EXPECT_EQ(exchange({"setoption name Threads value 4", "position startpos moves e2e4"}), threadsNotice(4));
     const std::vector<std::string> legal = legalAfter(kStart, {"e2e4"});
 
     engine->send("go infinite");
@@ -719,44 +754,195 @@ TEST_F(UciProtocolTest, MultiPvLinesComeBestFirstWithDistinctFirstMoves) {
         const auto lines = untilBestmove();
         ASSERT_TRUE(lines);
         const std::vector<std::string> legal = legalAfter(c.fen);
-        std::map<int, std::vector<std::vector<std::string>>> byDepth;  // depth: the lines' words in order
+        std::map<int, std::vector<Info>> byDepth;  // depth: its lines in order
         for (const auto& l : *lines) {
-            const std::vector<std::string> w = words(l);
-            if (w.size() < 7 || w[0] != "info" || w[1] != "depth") continue;
-            ASSERT_EQ(w[3], "multipv") << l;
-            auto& lines = byDepth[std::stoi(w[2])];
-            EXPECT_EQ(std::stoi(w[4]), static_cast<int>(lines.size() + 1)) << l;
-            lines.push_back(w);
+            if (!startsWith(l, "info depth")) continue;
+            const auto info = parseInfo(l);
+            ASSERT_TRUE(info) << l;
+            auto& lines = byDepth[info->depth];
+            EXPECT_EQ(info->multiPv, static_cast<int>(lines.size() + 1)) << l;
+            lines.push_back(*info);
         }
         ASSERT_EQ(byDepth.size(), 5u);
         for (const auto& [depth, rows] : byDepth) {
             ASSERT_EQ(rows.size(), static_cast<size_t>(c.linesPerDepth)) << "depth " << depth;
             std::vector<std::string> firstMoves;
             for (size_t k = 0; k < rows.size(); ++k) {
-                const auto& w = rows[k];
-                ASSERT_EQ(w[5], "score");
-                ASSERT_EQ(w[6], "cp") << "no mates in these positions";
+                const Info& row = rows[k];
+                ASSERT_TRUE(startsWith(row.score, "cp ")) << "no mates in these positions";
                 if (k > 0) {
-                    EXPECT_LE(std::stoi(w[7]), std::stoi(rows[k - 1][7])) << "depth " << depth;
+                    EXPECT_LE(std::stoi(row.score.substr(3)), std::stoi(rows[k - 1].score.substr(3)))
+                        << "depth " << depth;
                 }
-                const auto pv = std::find(w.begin(), w.end(), "pv");
-                ASSERT_NE(pv, w.end());
-                ASSERT_NE(pv + 1, w.end());
-                EXPECT_TRUE(contains(legal, pv[1])) << pv[1];
-                EXPECT_FALSE(contains(firstMoves, pv[1])) << "depth " << depth << ": " << pv[1] << " twice";
-                firstMoves.push_back(pv[1]);
+                ASSERT_FALSE(row.pv.empty());
+                EXPECT_TRUE(contains(legal, row.pv[0])) << row.pv[0];
+                EXPECT_FALSE(contains(firstMoves, row.pv[0])) << "depth " << depth << ": " << row.pv[0] << " twice";
+                firstMoves.push_back(row.pv[0]);
             }
         }
         const auto& best = byDepth.rbegin()->second.front();
-        EXPECT_EQ(words(lines->back())[1], *(std::find(best.begin(), best.end(), "pv") + 1));
+        EXPECT_EQ(words(lines->back())[1], best.pv.front());
     }
 }
 
-// A Hash beyond the machine's memory is cut to what fits, and said so; the
-// engine searches with whatever it got.
+// Given together, every limit applies and the first one reached ends the
+// search: a deep depth beside a short time ends by the time, a shallow depth
+// beside a long time by the depth.
+TEST_F(UciProtocolTest, CombinedLimitsEndAtTheEarliest) {
+    struct Case {
+        const char* go;
+        int depth;  // the last depth when the depth ends it; 0 when the time does
+    };
+    const Case cases[] = {
+        {"go depth 30 movetime 200", 0},
+        {"go depth 30 wtime 1000 btime 1000", 0},
+        {"go depth 30 wtime 600000 btime 600000 movetime 200", 0},
+        {"go depth 3 movetime 60000", 3},
+        {"go depth 3 wtime 600000 btime 600000", 3},
+    };
+    exchange({"position fen " + std::string(kMiddlegame)});
+    for (const Case& c : cases) {
+        engine->send(c.go);
+        // Without the earlier limit these searches run for many seconds.
+        const auto lines = untilBestmove(milliseconds(5000));
+        ASSERT_TRUE(lines) << c.go << ": no bestmove within 5 s";
+        std::optional<Info> last;
+        for (const auto& l : *lines)
+            if (const auto info = parseInfo(l)) last = info;
+        ASSERT_TRUE(last) << c.go;
+        if (c.depth > 0) {
+            EXPECT_EQ(last->depth, c.depth) << c.go;
+        } else {
+            EXPECT_LT(last->depth, 30) << c.go;
+        }
+    }
+}
+
+// The clock of the side to move missing while the other's is given counts
+// as 0: the smallest sound search, said in an info string.
+TEST_F(UciProtocolTest, MissingMoversClockCountsAsZero) {
+    struct Case {
+        const char* position;
+        const char* go;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"position startpos", "go btime 600000 binc 1000",
+         "info string go: wtime of the side to move is missing; its clock counts as 0"},
+        {"position startpos moves e2e4", "go wtime 600000 depth 30",
+         "info string go: btime of the side to move is missing; its clock counts as 0"},
+    };
+    for (const Case& c : cases) {
+        exchange({c.position});
+        engine->send(c.go);
+        const auto lines = untilBestmove(milliseconds(5000));
+        ASSERT_TRUE(lines) << c.go << ": no bestmove within 5 s";
+        EXPECT_EQ(lines->front(), c.notice);
+        std::optional<Info> last;
+        for (const auto& l : *lines)
+            if (const auto info = parseInfo(l)) last = info;
+        ASSERT_TRUE(last) << c.go;
+        EXPECT_LT(last->depth, 10) << c.go;
+    }
+}
+
+// "Move Overhead" is taken from every budget: with 2900 of 3000 ms kept
+// back, "go movetime 3000" answers long before 3 s.
+TEST_F(UciProtocolTest, MoveOverheadIsCheckedAndTakenFromTheBudget) {
+    EXPECT_EQ(exchange({"setoption name Move Overhead value 0", "setoption name move overhead value 5000",
+                        "setoption name Move Overhead value 5001", "setoption name Move Overhead value -1",
+                        "setoption name Move Overhead"}),
+              (Lines{"info string setoption: Move Overhead must be a number of milliseconds from 0 to 5000, not "
+                     "'5001'; ignored",
+                     "info string setoption: Move Overhead must be a number of milliseconds from 0 to 5000, not "
+                     "'-1'; ignored",
+                     "info string setoption: Move Overhead must be a number of milliseconds from 0 to 5000, not ''; "
+                     "ignored"}));
+    exchange({"setoption name Move Overhead value 2900", "position startpos"});
+    const auto start = Clock::now();
+    engine->send("go movetime 3000");
+    ASSERT_TRUE(untilBestmove(milliseconds(5000)));
+    EXPECT_LT(std::chrono::duration_cast<milliseconds>(Clock::now() - start).count(), 2000);
+}
+
+// Every info line of a search has seldepth and hashfull; the table fills as
+// the search goes and the selective depth reaches at least the depth. A
+// search longer than a second names the root move it is on.
+TEST_F(UciProtocolTest, InfoLinesShowSeldepthHashfullAndCurrmove) {
+    exchange({"setoption name Hash value 1", "position fen " + std::string(kMiddlegame)});
+    engine->send("go depth 7");
+    const auto lines = untilBestmove(milliseconds(30000));
+    ASSERT_TRUE(lines);
+    std::optional<Info> last;
+    for (const auto& l : *lines)
+        if (startsWith(l, "info depth") && l.find(" currmove ") == std::string::npos) {
+            const auto info = parseInfo(l);
+            ASSERT_TRUE(info) << l;
+            EXPECT_GE(info->selDepth, info->depth) << l;
+            EXPECT_GE(info->hashFull, 0) << l;
+            EXPECT_LE(info->hashFull, 1000) << l;
+            last = info;
+        }
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->depth, 7);
+    EXPECT_GT(last->selDepth, 7) << "quiescence goes deeper than the depth";
+    EXPECT_GT(last->hashFull, 0);
+
+    engine->send("go infinite");
+    const std::vector<std::string> legal = legalAfter(kMiddlegame);
+    const auto current = engine->readUntilMatch(
+        [](const std::string& l) { return l.find(" currmove ") != std::string::npos; }, milliseconds(10000));
+    ASSERT_TRUE(current) << "no currmove within 10 s";
+    const std::vector<std::string> w = words(current->back());
+    ASSERT_EQ(w.size(), 7u) << current->back();
+    EXPECT_EQ(w[1], "depth");
+    EXPECT_EQ(w[3], "currmove");
+    EXPECT_TRUE(contains(legal, w[4])) << current->back();
+    EXPECT_EQ(w[5], "currmovenumber");
+    EXPECT_GE(std::stoi(w[6]), 1);
+    EXPECT_LE(std::stoi(w[6]), static_cast<int>(legal.size()));
+    engine->send("stop");
+    ASSERT_TRUE(untilBestmove());
+}
+
+// The helper threads live from one search to the next: the engine searches
+// soundly as the number of threads goes up and down between searches.
+TEST_F(UciProtocolTest, ThreadPoolSurvivesResizingBetweenSearches) {
+    const std::vector<std::string> legal = legalAfter(kMiddlegame);
+    for (const int threads : {3, 1, 4, 2, 1}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(exchange({"setoption name Threads value " + std::to_string(threads),
+                            "position fen " + std::string(kMiddlegame)}),
+                  threadsNotice(threads));
+        engine->send("go depth 6");
+        const auto lines = untilBestmove();
+        ASSERT_TRUE(lines);
+        int depth = 0;
+        for (const auto& l : *lines) {
+            if (const auto info = parseInfo(l)) {
+                EXPECT_EQ(info->depth, ++depth) << l;
+            }
+        }
+        EXPECT_EQ(depth, 6);
+        EXPECT_TRUE(contains(legal, words(lines->back())[1])) << lines->back();
+        // And a search cut short by stop.
+        engine->send("go infinite");
+        ASSERT_TRUE(engine->readUntilMatch([](const std::string& l) { return startsWith(l, "info depth 3"); }));
+        engine->send("stop");
+        const auto stopped = untilBestmove(milliseconds(2000));
+        ASSERT_TRUE(stopped);
+        EXPECT_TRUE(contains(legal, words(stopped->back())[1])) << stopped->back();
+    }
+}
+
+// A Hash beyond the machine's free memory is cut to what fits, and said so;
+// the engine searches with whatever it got, and the end of the input ends
+// it promptly even while it commits a table of gigabytes.
 TEST_F(UciProtocolTest, LargeHashIsGrantedOrCutWithANotice) {
-    for (const char* mb : {"32768", "51200"}) {
-        const Lines reply = exchange({std::string("setoption name Hash value ") + mb});
+    for (const char* mb : {"51200"}) {
+        // The table is committed as it is set: gigabytes take seconds (one
+        // size only: each takes up to three quarters of the free memory).
+        const Lines reply = exchange({std::string("setoption name Hash value ") + mb}, milliseconds(120000));
         if (!reply.empty()) {
             ASSERT_EQ(reply.size(), 1u);
             const std::string prefix = "info string setoption: not enough memory; Hash is ";
@@ -771,6 +957,10 @@ TEST_F(UciProtocolTest, LargeHashIsGrantedOrCutWithANotice) {
         ASSERT_TRUE(lines);
         EXPECT_TRUE(contains(legalAfter(kStart, {"d2d4"}), words(lines->back())[1])) << lines->back();
     }
+    exchange({"setoption name Hash value 1"});
+    engine->send("setoption name Hash value 51200");
+    engine->closeInput();
+    EXPECT_EQ(engine->waitForExit(milliseconds(5000)), 0);
 }
 
 TEST_F(UciProtocolTest, VeryLongLinesAreIgnored) {

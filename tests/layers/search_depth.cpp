@@ -17,11 +17,13 @@ int main() {
     pos.recomputeDerivedState();
     const SearchResult result = theSearchState->think(
         pos, GameKeys(), SearchLimits::fixedDepthSearch(6, pos.sideToMove), [](const IterationReport& r) {
-            std::printf("depth %d value %d nodes %u line", r.depth, static_cast<int>(r.value), r.nodes);
+            std::printf("depth %d value %d nodes %llu line", r.depth, static_cast<int>(r.value),
+                        static_cast<unsigned long long>(r.nodes));
             for (const Move& m : r.line) std::printf(" %s", m.toText().c_str());
             std::printf("\n");
         });
-    std::printf("move %s score %d nodes %u\n", result.move.toText().c_str(), result.score, result.nodes);
+    std::printf("move %s score %d nodes %llu\n", result.move.toText().c_str(), result.score,
+                static_cast<unsigned long long>(result.nodes));
     // The bench's first position: the same search, the same nodes.
     if (result.nodes != 52486 || result.move.toText() != "e2e4" || !result.completed) return 1;
     return 0;

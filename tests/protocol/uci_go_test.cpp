@@ -36,6 +36,8 @@ TEST(UciGoTest, ParametersBecomeLimits) {
         bool infinite, ponder;
         size_t complaints;
         int32_t mate = 0;
+        int32_t depthLimit = MAX_ITERATION;  // beside a time
+        int32_t moveTimeCap = 0;             // beside a clock
     };
     const Case cases[] = {
         {"wtime 60000 btime 30000 winc 1000 binc 500", WHITE, TimeMode::Clock, 0, 6000, 1000, 0, 0, false, false, 0},
@@ -44,7 +46,13 @@ TEST(UciGoTest, ParametersBecomeLimits) {
         {"movetime 1000", WHITE, TimeMode::FixedTime, 0, 950, 0, 0, 0, false, false, 0},
         {"movetime 100", WHITE, TimeMode::FixedTime, 0, 90, 0, 0, 0, false, false, 0},
         {"depth 7", WHITE, TimeMode::FixedDepth, 7, 0, 0, 0, 0, false, false, 0},
-        {"depth 7 wtime 1000 btime 1000", WHITE, TimeMode::FixedDepth, 7, 0, 0, 0, 0, false, false, 0},
+        // Given together, every limit applies.
+        {"depth 7 wtime 1000 btime 1000", WHITE, TimeMode::Clock, 0, 100, 0, 0, 0, false, false, 0, 0, 7},
+        {"depth 30 movetime 200", WHITE, TimeMode::FixedTime, 0, 180, 0, 0, 0, false, false, 0, 0, 30},
+        {"wtime 60000 btime 60000 movetime 200", WHITE, TimeMode::Clock, 0, 6000, 0, 0, 0, false, false, 0, 0, 31, 180},
+        // The mover's clock missing while the other's is given counts as 0.
+        {"btime 30000 binc 500", WHITE, TimeMode::Clock, 0, 0, 0, 0, 0, false, false, 1},
+        {"wtime 30000 depth 5", BLACK, TimeMode::Clock, 0, 0, 0, 0, 0, false, false, 1, 0, 5},
         {"nodes 5000", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 5000, false, false, 0},
         {"infinite", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, true, false, 0},
         {"ponder wtime 5000 btime 5000", WHITE, TimeMode::Clock, 0, 500, 0, 0, 0, false, true, 0},
@@ -54,11 +62,11 @@ TEST(UciGoTest, ParametersBecomeLimits) {
         {"depth 0 movestogo -1 nodes x", WHITE, TimeMode::FixedDepth, 1, 0, 0, 0, 1, false, false, 3},
         {"depth", WHITE, TimeMode::FixedDepth, 1, 0, 0, 0, 0, false, false, 1},
         {"movetime 0", WHITE, TimeMode::FixedTime, 0, 1, 0, 0, 0, false, false, 1},
-        {"movetime -5 depth", WHITE, TimeMode::FixedDepth, 1, 0, 0, 0, 0, false, false, 2},
+        {"movetime -5 depth", WHITE, TimeMode::FixedTime, 0, 1, 0, 0, 0, false, false, 2, 0, 1},
         {"wtime btime 500", WHITE, TimeMode::Clock, 0, 0, 0, 0, 0, false, false, 1},
         {"nodes 0 movetime", WHITE, TimeMode::FixedTime, 0, 1, 0, 0, 1, false, false, 2},
         {"depth 64", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 1},
-        {"depth 99999999999999 wtime", WHITE, TimeMode::FixedDepth, 31, 0, 0, 0, 0, false, false, 2},
+        {"depth 99999999999999 wtime", WHITE, TimeMode::Clock, 0, 0, 0, 0, 0, false, false, 2, 0, 31},
         // A mate in n is looked for 2n plies deep at most, within the other limits.
         {"mate 3 movetime 500", WHITE, TimeMode::FixedTime, 0, 450, 0, 0, 0, false, false, 0, 3},
         {"mate 2", WHITE, TimeMode::FixedDepth, 4, 0, 0, 0, 0, false, false, 0, 2},
@@ -93,6 +101,8 @@ TEST(UciGoTest, ParametersBecomeLimits) {
         EXPECT_EQ(go.ponder, c.ponder);
         EXPECT_EQ(go.complaints.size(), c.complaints);
         EXPECT_EQ(l.mateIn, c.mate);
+        EXPECT_EQ(l.depthLimit, c.depthLimit);
+        EXPECT_EQ(l.moveTimeCap, c.moveTimeCap);
     }
 }
 
@@ -144,7 +154,7 @@ TEST_F(UciClockTest, MovesToGoAndIncrement) {
         {6000, 0, 1, 0, 6000},                                 // the last move before the control
         {30000, 0, 0, 1000, 8250},                             // three quarters of the increment
         {1000, 0, 0, 2000, 2000},                              // 500 + 1500
-        {100, 0, 0, 2000, 500},                                // never more than half the clock
+        {100, 0, 0, 2000, 250},                                // never more than a quarter of the clock
         {0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {

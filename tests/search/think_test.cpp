@@ -126,6 +126,10 @@ TEST_F(ThinkTest, TimeForMove) {
         bool engineToMove;
         bool analyze;
         int expected;
+        // Milliseconds: increment, move overhead, the most per move beside a clock.
+        int increment = 0;
+        int overhead = 0;
+        int cap = 0;
     };
     const Case cases[] = {
         {0, 30000, 30000, 0, true, false, 7500},
@@ -141,6 +145,20 @@ TEST_F(ThinkTest, TimeForMove) {
         {2, 30000, 30000, 0, true, false, 10000000},
         {0, 30000, 30000, 0, false, false, 10000000},  // pondering
         {1, 30000, 7000, 0, true, true, 10000000},     // analysis
+        // The overhead comes off every budget, and a clock counts less twenty
+        // overheads (a quarter of it at most)...
+        {0, 30000, 30000, 0, true, false, 7485, 0, 10},  // the rule on the clock less 200 ms
+        {0, 100, 100, 0, true, false, 107, 50, 10},      // a tenth of 0.8 s plus 3/4 of the increment, less 10
+        {1, 30000, 7000, 0, true, false, 6990, 0, 10},
+        {1, 30000, 5, 0, true, false, 1, 0, 10},  // never below 1 ms
+        // ...a clock with a time per move beside it takes the smaller...
+        {0, 30000, 30000, 0, true, false, 190, 0, 10, 200},
+        {0, 500, 500, 0, true, false, 470, 0, 10, 1000},
+        // ...and a low clock with an increment keeps three quarters of what
+        // lies beyond the overhead (the increment alone would give 30 ms of 61).
+        {0, 6, 6, 0, true, false, 15, 50, 0},
+        {0, 6, 6, 0, true, false, 8, 50, 10},
+        {0, 1, 1, 0, true, false, 0, 50, 10},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -148,6 +166,9 @@ TEST_F(ThinkTest, TimeForMove) {
         limits.timeMode = static_cast<TimeMode>(c.mode);
         limits.clockRemaining = c.clock;
         limits.baseTime = c.base;
+        limits.increment = c.increment;
+        limits.moveOverhead = c.overhead;
+        limits.moveTimeCap = c.cap;
         ss().analyze = c.analyze;
         limits.engineSide = c.engineToMove ? pos.sideToMove : !pos.sideToMove;
         ss().movesPlayed = c.gameMoves;
@@ -160,6 +181,73 @@ TEST_F(ThinkTest, TimeForMove) {
         }
     }
     SetUp();
+}
+
+// The helper threads start when the number of threads is set and live from
+// one search to the next; the pool follows the setting up and down, and a
+// search that wants more helpers than are pooled starts the missing ones.
+TEST_F(ThinkTest, HelperPoolFollowsTheThreadsBetweenSearches) {
+    struct Step {
+        int prepared;  // 0: the pool is left as it is
+        int threads;
+        int pooledAfter;
+    };
+    const Step steps[] = {{4, 4, 3}, {2, 2, 1}, {0, 3, 2}, {1, 1, 0}, {6, 6, 5}, {1, 1, 0}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.threads);
+        if (step.prepared > 0) ss().prepareHelpers(step.prepared);
+        limits.threads = step.threads;
+        limits.fixedDepth = 6;
+        Move best;
+        think(kMiddlegame, &best);
+        Position game;
+        setFromFen(game, kMiddlegame);
+        EXPECT_TRUE(game.legalMoveLike(best)) << best.toText();
+        EXPECT_EQ(result.depth, 6);
+        EXPECT_EQ(ss().pooledHelpers(), step.pooledAfter);
+    }
+}
+
+// The time of a move counts from when the request came, so that the
+// engine's own hand-over to the search is part of it; a time in the future
+// or none counts from now.
+TEST_F(ThinkTest, MoveClockStartsAtTheRequest) {
+    const int64_t now = ClockReading::now().totalMillis();
+    struct Case {
+        int64_t requestedAt;
+        int64_t earliest, latest;  // the start, in milliseconds of the system clock
+    };
+    const Case cases[] = {
+        {now - 500, now - 500, now - 500},
+        {0, now, now + 5000},
+        {now + 60000, now, now + 5000},
+    };
+    for (const Case& c : cases) {
+        ss().searching.requestedAt = c.requestedAt;
+        const int64_t start = ss().moveClockStart().totalMillis();
+        EXPECT_GE(start, c.earliest) << c.requestedAt - now;
+        EXPECT_LE(start, c.latest) << c.requestedAt - now;
+    }
+}
+
+// With a depth and a time both given, the search ends at whichever comes
+// first.
+TEST_F(ThinkTest, DepthBesideATimeEndsAtTheEarlierOne) {
+    limits.timeMode = TimeMode::FixedTime;
+    limits.baseTime = 60000;
+    limits.depthLimit = 3;
+    think(kMiddlegame);
+    EXPECT_EQ(result.lastDepth, 3);
+    EXPECT_TRUE(result.completed);
+    // A time of nothing beside a deep depth: the first iteration only, or
+    // little more, never the depth.
+    SetUp();
+    limits.timeMode = TimeMode::Clock;
+    limits.clockRemaining = 0;
+    limits.depthLimit = 30;
+    think(kMiddlegame);
+    EXPECT_LT(result.lastDepth, 8);
+    EXPECT_TRUE(result.timedOut);
 }
 
 TEST(ThinkingLineTest, XboardLineAndSummary) {
@@ -176,7 +264,15 @@ TEST(ThinkingLineTest, XboardLineAndSummary) {
     std::snprintf(expected, sizeof expected, "(%.1f)s Nodes: 20 KNPS: %.0f PV: d7d8q ", static_cast<double>(secs),
                   20 * 0.001 / secs);
     EXPECT_EQ(whisperSummary(r), expected);
-    EXPECT_EQ(uciInfoLine(r), "info depth 2 score cp -35 nodes 20 nps 1666 time 12 pv d7d8q\n");
+    r.selDepth = 7;
+    r.hashFull = 12;
+    EXPECT_EQ(uciInfoLine(r), "info depth 2 seldepth 7 score cp -35 nodes 20 nps 1666 hashfull 12 time 12 pv d7d8q\n");
+    // Node counts beyond 32 bits, in both protocols.
+    r.nodes = 5000000000;
+    r.elapsed = 1000;
+    EXPECT_EQ(xboardThinkingLine(r), "2 -35 100 5000000000 d7d8q \n");
+    EXPECT_EQ(uciInfoLine(r),
+              "info depth 2 seldepth 7 score cp -35 nodes 5000000000 nps 5000000000 hashfull 12 time 1000 pv d7d8q\n");
 }
 
 // Coordinate moves to a Move record of the searched position (squares and promotion only).
