@@ -15,7 +15,7 @@ SearchState::SearchState() {
 }
 
 SearchState::~SearchState() {
-    // Helper threads still running are told to end; their jthreads join
+    // Helper threads still running are told to end; their threads join
     // them as the members go.
     for (const auto& helper : helpers) helper->interrupt.store(1, std::memory_order_relaxed);
     delete position;

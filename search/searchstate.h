@@ -17,6 +17,7 @@
 #include "board/position.h"
 #include "board/scores.h"
 #include "board/types.h"
+#include "search/joiningthread.h"
 #include "search/limits.h"
 #include "search/report.h"
 
@@ -176,7 +177,7 @@ private:
     std::vector<std::unique_ptr<SearchState>> helpers;
     // Declared after the helpers, so that the threads are joined before the
     // helpers they run go.
-    std::vector<std::jthread> helperThreads;
+    std::vector<JoiningThread> helperThreads;
     uint32_t joinedHelperNodes = 0;  // the helpers' nodes once they have ended
 };
 

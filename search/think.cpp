@@ -220,7 +220,14 @@ constexpr int SKIP_PATTERNS = sizeof SKIP_SIZE / sizeof SKIP_SIZE[0];
 
 }  // namespace
 
-int maxSearchThreads() { return std::max(64, static_cast<int>(std::thread::hardware_concurrency())); }
+int maxSearchThreads() {
+#if defined(__EMSCRIPTEN__)
+    // Each thread is a web worker of its own: the browser's logical cores.
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+#else
+    return std::max(64, static_cast<int>(std::thread::hardware_concurrency()));
+#endif
+}
 
 int SearchState::nextDepth() const {
     int d = depth + 1;
@@ -266,7 +273,7 @@ void SearchState::startHelpers(const SearchLimits& limits) {
 
 void SearchState::stopHelpers() {
     for (size_t i = 0; i < helperThreads.size(); ++i) helpers[i]->interrupt.store(1, std::memory_order_relaxed);
-    for (std::jthread& t : helperThreads) t.join();
+    for (JoiningThread& t : helperThreads) t.join();
     // Their counts stay part of the search's until the next one starts.
     joinedHelperNodes = helperNodes();
     helperThreads.clear();
