@@ -24,6 +24,7 @@ const state = {
     review: null, // {moves, white, black} of the last review
     reviewing: false,
     promoting: false,
+    future: [], // in analysis, the moves after the position shown (stepped back over)
     lines: [],
     multiPvSent: 0,
     setup: [], // options to send before the next search
@@ -91,11 +92,41 @@ function playMove(move, redraw = true) {
         board.setPosition(state.game.fen(), true)
         return null
     }
-    state.review = null
-    state.values.length = Math.min(state.values.length, state.game.history().length + 1)
+    if (state.future.length > 0 && state.future[0].lan === played.lan) {
+        // The move that came next anyway: the rest of the line stays.
+        state.future.shift()
+    } else {
+        state.future = []
+        state.review = null
+        state.values.length = Math.min(state.values.length, state.game.history().length + 1)
+    }
     if (redraw) board.setPosition(state.game.fen(), true)
     afterChange()
     return played
+}
+
+// In analysis: shows the position after ply moves of the line, keeping the
+// moves after it to step forward again.
+function goTo(ply) {
+    if (state.reviewing || state.mode !== "analyse") return
+    const game = state.game
+    const total = game.history().length + state.future.length
+    ply = Math.max(0, Math.min(total, ply))
+    if (ply === game.history().length) return
+    while (game.history().length > ply) state.future.unshift(game.undo())
+    while (game.history().length < ply) game.move(state.future.shift())
+    state.over = null
+    board.setPosition(game.fen(), true)
+    afterChange()
+}
+
+// The whole line, the moves stepped back over too: what the PGN holds.
+function wholeGame() {
+    if (state.future.length === 0) return state.game
+    const whole = new Chess(state.startFen)
+    for (const [name, value] of Object.entries(state.game.getHeaders())) whole.setHeader(name, value)
+    for (const move of [...state.game.history({verbose: true}), ...state.future]) whole.move(move.san)
+    return whole
 }
 
 function endOf(game) {
@@ -132,6 +163,7 @@ function newGame(fen = DEFAULT_POSITION, {keepPlayer = false} = {}) {
     state.engine?.stop()
     state.game = new Chess(fen)
     state.startFen = fen
+    state.future = []
     state.over = null
     state.values = []
     state.review = null
@@ -168,6 +200,7 @@ function takeBack() {
     if (state.mode === "play" && game.turn() === state.player && !state.over) plies = 2
     if (state.mode === "play" && state.over && game.turn() === state.player) plies = 2
     if (plies > history.length) return
+    state.future = []
     for (let i = 0; i < plies; ++i) game.undo()
     // Undoing down to the engine's own first move leaves it to move again.
     state.over = null
@@ -287,6 +320,7 @@ async function review() {
         engine.stop()
         return
     }
+    goTo(Infinity)
     const game = state.game
     const moves = game.history({verbose: true})
     if (moves.length === 0) return
@@ -354,19 +388,22 @@ function render() {
     renderEval()
     renderGraph()
     renderReview()
-    $("pgn").value = game.pgn()
+    $("pgn").value = wholeGame().pgn()
     $("fen").value = game.fen()
     $("takeback").disabled = state.reviewing || game.history().length === 0
     $("resign").hidden = state.mode !== "play"
     $("resign").disabled = !!state.over || game.history().length === 0
     $("review").textContent = state.reviewing ? "Stop the review" : "Review this game"
-    $("review").disabled = !state.engine || game.history().length === 0
+    $("review").disabled = !state.engine || game.history().length + state.future.length === 0
+    $("back").disabled = state.reviewing || game.history().length === 0
+    $("forward").disabled = state.reviewing || state.future.length === 0
 }
 
 function renderMoves() {
     const list = $("moves")
     list.replaceChildren()
-    const moves = state.game.history({verbose: true})
+    const played = state.game.history().length
+    const moves = [...state.game.history({verbose: true}), ...state.future]
     const firstNumber = Number(state.startFen.split(" ")[5] || 1)
     const blackFirst = state.startFen.split(" ")[1] === "b"
     moves.forEach((move, i) => {
@@ -380,6 +417,8 @@ function renderMoves() {
         const span = document.createElement("span")
         span.className = "move"
         span.dataset.ply = String(i + 1)
+        if (i + 1 === played) span.classList.add("current")
+        if (i >= played) span.classList.add("ahead")
         const mark = state.review?.moves[i]?.mark
         span.textContent = move.san + (mark ? mark.symbol : "")
         if (mark) {
@@ -388,20 +427,24 @@ function renderMoves() {
         }
         list.append(span)
     })
+    if (played === 0 && moves.length > 0) list.firstChild?.classList.add("at-start")
     if (state.over) {
         const result = document.createElement("span")
         result.className = "result"
         result.textContent = state.over.result
         list.append(result)
     }
-    list.scrollTop = list.scrollHeight
+    const current = list.querySelector(".current")
+    if (current) current.scrollIntoView({block: "nearest"})
+    else if (played === 0) list.scrollTop = 0
 }
 
 function renderEval() {
     const value = state.values[state.game.history().length]
     const share = value ? expectedScore(value) : 0.5
     $("evalbar-fill").style.height = `${(share * 100).toFixed(1)}%`
-    $("evalbar-text").textContent = value ? scoreText(value) : "0.00"
+    const mated = state.game.isCheckmate()
+    $("evalbar-text").textContent = mated ? (state.game.turn() === "w" ? "0-1" : "1-0") : value ? scoreText(value) : "0.00"
     renderGraph()
 }
 
@@ -482,10 +525,14 @@ function renderReview() {
         const p = document.createElement("p")
         p.textContent =
             `${side === "white" ? "White" : "Black"}: accuracy ${s.accuracy.toFixed(1)} %, ` +
-            `average loss ${Math.round(s.averageLoss)} cp, ${count("blunder")} blunders, ` +
-            `${count("mistake")} mistakes, ${count("inaccuracy")} inaccuracies`
+            `average loss ${Math.round(s.averageLoss)} cp, ${counted(count("blunder"), "blunder")}, ` +
+            `${counted(count("mistake"), "mistake")}, ${counted(count("inaccuracy"), "inaccuracy", "inaccuracies")}`
         box.append(p)
     }
+}
+
+function counted(n, one, many = one + "s") {
+    return `${n} ${n === 1 ? one : many}`
 }
 
 function sideOfFirstMove() {
@@ -503,15 +550,21 @@ function setMode(mode) {
     $("tab-analyse").setAttribute("aria-selected", String(mode === "analyse"))
     $("play-controls").hidden = mode !== "play"
     $("analysis-controls").hidden = mode !== "analyse"
+    document.body.classList.toggle("analysing", mode === "analyse")
     state.lines = []
     renderLines()
     if (mode === "play") {
         // Playing on from here: the person takes the side to move.
+        state.future = []
+        state.values.length = Math.min(state.values.length, state.game.history().length + 1)
         state.player = state.game.turn()
         board.setOrientation(state.player === "w" ? COLOR.white : COLOR.black)
     }
     if (mode === "analyse") state.over = null
-    setHeaders()
+    else {
+        state.game.setHeader("White", state.player === "w" ? "You" : "Tolvane")
+        state.game.setHeader("Black", state.player === "b" ? "You" : "Tolvane")
+    }
     afterChange()
 }
 
@@ -524,6 +577,21 @@ $("flip").addEventListener("click", () =>
     board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white, true),
 )
 $("review").addEventListener("click", review)
+$("back").addEventListener("click", () => goTo(state.game.history().length - 1))
+$("forward").addEventListener("click", () => goTo(state.game.history().length + 1))
+$("moves").addEventListener("click", (event) => {
+    const ply = event.target.dataset?.ply
+    if (ply !== undefined) goTo(Number(ply))
+})
+document.addEventListener("keydown", (event) => {
+    if (event.target.closest("input, textarea, select")) return
+    if (event.key === "ArrowLeft") goTo(state.game.history().length - 1)
+    else if (event.key === "ArrowRight") goTo(state.game.history().length + 1)
+    else if (event.key === "Home") goTo(0)
+    else if (event.key === "End") goTo(Infinity)
+    else return
+    event.preventDefault()
+})
 $("multipv").addEventListener("change", () => think())
 $("strength").addEventListener("change", () => think())
 
@@ -553,14 +621,15 @@ function loadPgn(text) {
     const start = game.getHeaders().FEN || DEFAULT_POSITION
     state.game = game
     state.startFen = start
+    state.future = []
     state.over = null
     state.values = []
     state.review = null
-    state.player = game.turn()
-    board.setOrientation(state.player === "w" ? COLOR.white : COLOR.black)
     board.setPosition(game.fen(), false)
     state.setup.push("ucinewgame")
-    afterChange()
+    // A game loaded is looked at: Play takes the side to move from any of its positions.
+    if (state.mode === "analyse") afterChange()
+    else setMode("analyse")
 }
 
 $("load-pgn").addEventListener("click", () => loadPgn($("pgn").value))
@@ -571,7 +640,7 @@ $("pgn-file").addEventListener("change", async (event) => {
 })
 $("copy-pgn").addEventListener("click", async () => {
     try {
-        await navigator.clipboard.writeText(state.game.pgn())
+        await navigator.clipboard.writeText(wholeGame().pgn())
         $("pgn-message").textContent = "PGN copied"
     } catch {
         $("pgn").select()
@@ -579,7 +648,7 @@ $("copy-pgn").addEventListener("click", async () => {
     }
 })
 $("download-pgn").addEventListener("click", () => {
-    const blob = new Blob([state.game.pgn() + "\n"], {type: "application/x-chess-pgn"})
+    const blob = new Blob([wholeGame().pgn() + "\n"], {type: "application/x-chess-pgn"})
     const link = document.createElement("a")
     link.href = URL.createObjectURL(blob)
     link.download = `tolvane-${new Date().toISOString().slice(0, 10)}.pgn`

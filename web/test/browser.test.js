@@ -5,7 +5,8 @@
 // service worker) or says why not. No test may leave a console error.
 // Screenshots at phone and desktop width go to web/artifacts/.
 import assert from "node:assert/strict"
-import {mkdirSync} from "node:fs"
+import {mkdirSync, mkdtempSync, writeFileSync} from "node:fs"
+import {tmpdir} from "node:os"
 import {join} from "node:path"
 import {after, before, describe, test} from "node:test"
 import {Chess} from "chess.js"
@@ -37,9 +38,19 @@ async function readyPage(options) {
 
 const state = (page, expression) => page.evaluate(`(() => { const s = window.tolvane.state; return ${expression} })()`)
 
+// Clicks the middle of a square, as a person would: on the piece there, if any.
+async function clickSquare(page, square) {
+    const box = await page.$eval(`#board rect[data-square="${square}"]`, (rect) => {
+        rect.scrollIntoView({block: "nearest"})
+        const r = rect.getBoundingClientRect()
+        return {x: r.x + r.width / 2, y: r.y + r.height / 2}
+    })
+    await page.mouse.click(box.x, box.y)
+}
+
 async function clickMove(page, from, to) {
-    await page.click(`#board [data-square="${from}"]`)
-    await page.click(`#board [data-square="${to}"]`)
+    await clickSquare(page, from)
+    await clickSquare(page, to)
 }
 
 async function choose(page, selector, value) {
@@ -119,7 +130,7 @@ describe("the page", {timeout: 600000}, () => {
                 })
         }
         assert.ok(replica.isGameOver(), "the game has ended")
-        console.log(`game: ${replica.pgn()}`)
+        console.log(`game: ${replica.history().join(" ")}`)
         const status = await page.$eval("#status", (e) => e.textContent)
         const expected = replica.isCheckmate() ? /(1-0|0-1) · (White|Black) wins by checkmate/ : /1\/2-1\/2 · Draw/
         assert.match(status, expected)
@@ -151,12 +162,35 @@ describe("the page", {timeout: 600000}, () => {
         await page.close()
     })
 
+    test("an opening book chosen from a file is played from", async () => {
+        // One Polyglot entry: after 1. e4 (key 823c9b50fd114196), g8h6 (a
+        // move the engine would not choose by itself).
+        const entry = Buffer.alloc(16)
+        entry.writeBigUInt64BE(0x823c9b50fd114196n, 0)
+        entry.writeUInt16BE((7 | (5 << 3)) | ((6 | (7 << 3)) << 6), 8)
+        entry.writeUInt16BE(1, 10)
+        const book = join(mkdtempSync(join(tmpdir(), "tolvane-book-")), "one.bin")
+        writeFileSync(book, entry)
+        const page = await readyPage()
+        await page.click("details:nth-of-type(2) summary")
+        const input = await page.$("#book-file")
+        await input.uploadFile(book)
+        await page.waitForFunction(() => /one\.bin/.test(document.getElementById("settings-message").textContent))
+        await choose(page, "#strength", "time:500")
+        await clickMove(page, "e2", "e4")
+        await page.waitForFunction(() => window.tolvane.state.game.history().length === 2, {timeout: 30000})
+        assert.deepEqual(await state(page, "s.game.history()"), ["e4", "Nh6"])
+        assert.match(await page.$eval("#log", (e) => e.textContent), /info string book move g8h6/)
+        await page.close()
+    })
+
     test("promotion asks for the piece", async () => {
         const page = await readyPage()
         await page.click("#tab-analyse")
         await page.click("details summary")
         await page.$eval("#fen", (e) => (e.value = "8/4P1k1/8/8/8/8/8/4K3 w - - 0 1"))
         await page.click("#set-fen")
+        await page.waitForFunction(() => window.tolvane.board.getPiece("e7") === "wp")
         await clickMove(page, "e7", "e8")
         await page.waitForSelector(".promotion-dialog-button[data-piece='wn']", {visible: true})
         await page.click(".promotion-dialog-button[data-piece='wn']")
@@ -183,6 +217,26 @@ describe("the page", {timeout: 600000}, () => {
         await page.close()
     })
 
+    test("analysis: stepping back keeps the line in the PGN; another move replaces the rest", async () => {
+        const page = await readyPage()
+        await page.click("#tab-analyse")
+        for (const [i, [from, to]] of [["e2", "e4"], ["e7", "e5"], ["g1", "f3"]].entries()) {
+            await clickMove(page, from, to)
+            await page.waitForFunction((n) => window.tolvane.state.game.history().length === n, {}, i + 1)
+        }
+        await page.keyboard.press("ArrowLeft")
+        await page.click("#back")
+        assert.deepEqual(await state(page, "s.game.history()"), ["e4"])
+        assert.match(await page.$eval("#pgn", (e) => e.value), /1\. e4 e5 2\. Nf3 \*$/)
+        await page.click("#forward")
+        assert.deepEqual(await state(page, "s.game.history()"), ["e4", "e5"])
+        await page.click('#moves [data-ply="1"]')
+        await clickMove(page, "c7", "c5")
+        assert.deepEqual(await state(page, "s.game.history()"), ["e4", "c5"])
+        assert.match(await page.$eval("#pgn", (e) => e.value), /1\. e4 c5 \*$/)
+        await page.close()
+    })
+
     test("a review marks the blunder that allows a mate in one", async () => {
         const page = await readyPage()
         await page.click("details summary")
@@ -192,8 +246,11 @@ describe("the page", {timeout: 600000}, () => {
         await page.waitForFunction(() => document.querySelectorAll("#review-summary p").length === 2, {timeout: 120000})
         const marked = await page.$$eval("#moves .move", (moves) => moves.map((m) => m.textContent))
         assert.equal(marked[5], "Nf6??")
-        assert.match(await page.$eval("#review-summary", (e) => e.textContent), /Black: accuracy \d+\.\d %.*1 blunders/)
+        assert.match(await page.$eval("#review-summary", (e) => e.textContent), /Black: accuracy \d+\.\d %.*1 blunder,/)
         assert.ok((await page.$$("#graph .graph-blunder")).length >= 1)
+        const path = join(artifacts, "page-review.png")
+        await page.screenshot({path})
+        console.log(`screenshot: ${path}`)
         await page.close()
     })
 

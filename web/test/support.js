@@ -20,11 +20,15 @@ export async function startModule() {
     const Tolvane = require(join(engineDir, "tolvane.js"))
     const lines = []
     let waiters = []
+    // The module's threads do not keep node running: this does, until it ends.
+    const alive = setInterval(() => {}, 1000)
     let exited
-    const exit = new Promise((resolve) => (exited = resolve))
+    const exit = new Promise((resolve) => (exited = resolve)).finally(() => clearInterval(alive))
     const module = await Tolvane({
         // Given here, the binary is not fetched: node's fetch takes no file path.
         wasmBinary: readFileSync(join(engineDir, "tolvane.wasm")),
+        // Not node's own command line: the engine would take it for its options.
+        arguments: [],
         print: (line) => {
             lines.push(line)
             waiters = waiters.filter((w) => !(w.test(line) && (w.resolve(line), true)))
