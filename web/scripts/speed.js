@@ -2,7 +2,7 @@
 // under node and in Chromium, in one run, and their ratios to native.
 //   node scripts/speed.js [--runs N]      (npm run bench -- --runs 3)
 // Needs build/tolvane (the native build), build-web (npm run build) and
-// Debian's chromium. Each figure is the best of N runs (default 1): the
+// Debian's chromium. Each figure is the best of N rounds (default 1): the
 // machine's other work only ever slows a run down.
 import {spawn} from "node:child_process"
 import {existsSync} from "node:fs"
@@ -51,22 +51,19 @@ async function chromiumBench() {
     }
 }
 
-async function best(name, run) {
-    let top = null
-    for (let i = 0; i < runs; ++i) {
-        const result = benchNodes(await run())
-        if (!top || result.nps > top.nps) top = result
-    }
-    return {name, ...top}
-}
-
 if (!existsSync(native)) {
     console.error(`no native engine at ${native}: cmake -S . -B build && cmake --build build`)
     process.exit(1)
 }
-const results = []
-for (const [name, run] of [["native", nativeBench], ["node", nodeBench], ["chromium", chromiumBench]])
-    results.push(await best(name, run))
+// Rounds of all three in turn, so that a busy spell of the machine falls on
+// each alike; the best round of each counts.
+const runners = [["native", nativeBench], ["node", nodeBench], ["chromium", chromiumBench]]
+const results = runners.map(([name]) => ({name, nps: 0, nodes: 0}))
+for (let round = 0; round < runs; ++round)
+    for (const [i, [, run]] of runners.entries()) {
+        const result = benchNodes(await run())
+        if (result.nps > results[i].nps) Object.assign(results[i], result)
+    }
 const base = results[0].nps
 for (const r of results)
     console.log(`${r.name.padEnd(9)} ${String(r.nodes).padStart(9)} nodes ${String(r.nps).padStart(9)} nps  ${(r.nps / base).toFixed(2)}x native`)
