@@ -24,6 +24,11 @@ async function openPage(url, {width = 1280, height = 900} = {}) {
         if (message.type() === "error") errors.push(`${url}: ${message.text()}`)
     })
     page.on("pageerror", (error) => errors.push(`${url}: ${error.message}`))
+    page.on("request", (request) => {
+        const target = new URL(request.url())
+        if (!["data:", "blob:"].includes(target.protocol) && target.origin !== new URL(url).origin)
+            errors.push(`${url}: loads ${request.url()} from elsewhere`)
+    })
     await page.goto(url, {waitUntil: "load"})
     return page
 }
@@ -275,7 +280,7 @@ describe("the page", {timeout: 600000}, () => {
         }
     })
 
-    test("no console errors on any page", () => {
+    test("no console errors on any page, and nothing loaded from elsewhere", () => {
         assert.deepEqual(errors.slice(0, 10), [], `${errors.length} errors`)
     })
 })
