@@ -82,7 +82,13 @@ struct alignas(8) ListedMove {
             const uint64_t word = uint64_t{static_cast<uint8_t>(f)} | uint64_t{static_cast<uint8_t>(t)} << 8 |
                                   uint64_t{static_cast<uint8_t>(promo)} << 16 |
                                   uint64_t{static_cast<uint8_t>(ep)} << 24 | uint64_t{static_cast<uint8_t>(pc)} << 32;
+#if defined(__cpp_lib_bit_cast)
             *this = std::bit_cast<ListedMove>(word);
+#else
+            // A standard library without std::bit_cast (the WebAssembly
+            // toolchain's): the compiler's own does the same.
+            *this = __builtin_bit_cast(ListedMove, word);
+#endif
         } else {
             from = static_cast<int8_t>(f);
             to = static_cast<int8_t>(t);

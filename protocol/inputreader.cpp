@@ -1,7 +1,13 @@
 #include "protocol/inputreader.h"
 
 #include <cctype>
+#include <cstring>
+#include <iostream>
 #include <string_view>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
 
 namespace {
 
@@ -17,6 +23,31 @@ bool isQuitLine(const char* text, std::size_t length) {
 }
 
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+
+// A WebAssembly module has no standard input of its own: the page (or node)
+// passes the engine's input in as text, any number of lines at a time, and
+// the input thread reads it from this queue as it would read std::cin.
+InputReader::Queue& InputReader::webQueue() {
+    static Queue* const queue = new Queue;
+    return *queue;
+}
+
+void InputReader::passInput(const char* text) { webQueue().append(text, std::strlen(text)); }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void tolvane_input(const char* text) { InputReader::passInput(text); }
+
+std::istream& InputReader::standardInput() {
+    static std::istream* const in = new std::istream(&webQueue());
+    return *in;
+}
+
+#else
+
+std::istream& InputReader::standardInput() { return std::cin; }
+
+#endif
 
 InputReader::InputReader(std::istream& source) : in_(&queue_) {
     thread_ = std::thread([this, &source] { readAll(source); });

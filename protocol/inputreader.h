@@ -26,6 +26,13 @@ public:
     // waiting for input when the program ends, so the program creates its
     // reader once and never destroys it.
     explicit InputReader(std::istream& source);
+    // The engine's standard input: std::cin, or in the WebAssembly build the
+    // text the page passes in through the exported tolvane_input().
+    static std::istream& standardInput();
+#if defined(__EMSCRIPTEN__)
+    // Adds text to that input (the exported tolvane_input calls it).
+    static void passInput(const char* text);
+#endif
     // Waits for the reading thread (see finish).
     ~InputReader() { finish(); }
     InputReader(const InputReader&) = delete;
@@ -61,6 +68,9 @@ private:
     };
 
     void readAll(std::istream& source);
+#if defined(__EMSCRIPTEN__)
+    static Queue& webQueue();
+#endif
 
     Queue queue_;
     std::istream in_;

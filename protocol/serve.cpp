@@ -11,7 +11,7 @@
 void serveStandardInput(Game& game) {
     // The reader may still wait for input when the program ends, so it is
     // made once and lives as long as the program.
-    static InputReader* const reader = new InputReader(std::cin);
+    static InputReader* const reader = new InputReader(InputReader::standardInput());
     game.events = &xboardFrontEnd();
     game.endOfInput = [] { return reader->ending(); };
     std::thread interpreter([&game] { readCommands(game, reader->stream()); });

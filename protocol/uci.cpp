@@ -29,6 +29,7 @@
 #include "protocol/thinkingline.h"
 #include "protocol/ucitools.h"
 #include "search/hashtables.h"
+#include "search/machine.h"
 #include "search/searchstate.h"
 
 namespace {
@@ -119,7 +120,7 @@ void identify() {
     sendLine(std::string("id name Tolvane ") + VERSION);
     sendLine("id author The Tolvane developers");
     sendLine("option name Hash type spin default " + std::to_string(megabytesFor(theHashTables->slots())) +
-             " min 1 max " + std::to_string(megabytesFor(tableSlotsFor(INT32_MAX))));
+             " min 1 max " + std::to_string(largestHashMegabytes()));
     sendLine("option name Ponder type check default true");
     sendLine("option name Threads type spin default 1 min 1 max " + std::to_string(maxSearchThreads()));
     sendLine("option name MultiPV type spin default 1 min 1 max " + std::to_string(MAX_MULTI_PV));
@@ -156,7 +157,7 @@ void setOption(Game& game, UciSession& session, const std::vector<std::string>& 
     const std::string key = lowercase(name);
 
     if (key == "hash") {
-        const int64_t largest = megabytesFor(tableSlotsFor(INT32_MAX));
+        const int64_t largest = largestHashMegabytes();
         const std::optional<int64_t> mb = spinValue(value.value_or(""), largest);
         if (!mb) {
             info("setoption: Hash must be a number of megabytes from 1 to " + std::to_string(largest) + ", not '" +
@@ -377,6 +378,12 @@ uint32_t tableSlotsFor(int64_t megabytes) {
     uint32_t slots = 1u << 14;
     while (slots < HashTables::MAX_SLOTS && megabytesFor(slots * 2) <= megabytes) slots *= 2;
     return slots;
+}
+
+int64_t largestHashMegabytes() {
+    const uint64_t ceiling = memoryCeiling();
+    const uint64_t usable = ceiling == UINT64_MAX ? INT32_MAX : ceiling / 4 * 3 >> 20;
+    return megabytesFor(tableSlotsFor(static_cast<int64_t>(std::min<uint64_t>(usable, INT32_MAX))));
 }
 
 int64_t megabytesFor(uint32_t slots) {

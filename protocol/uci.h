@@ -48,3 +48,6 @@ void chooseRootMoves(UciGo& go, Position& pos);
 // given number of megabytes, and the megabytes a number of slots takes.
 uint32_t tableSlotsFor(int64_t megabytes);
 int64_t megabytesFor(uint32_t slots);
+// The largest Hash offered: the largest tables, or in a WebAssembly module
+// the largest that fit in three quarters of its heap limit.
+int64_t largestHashMegabytes();

@@ -27,7 +27,14 @@ constexpr int SKIP_PATTERNS = sizeof SKIP_SIZE / sizeof SKIP_SIZE[0];
 
 }  // namespace
 
-int maxSearchThreads() { return std::max(64, static_cast<int>(std::thread::hardware_concurrency())); }
+int maxSearchThreads() {
+#if defined(__EMSCRIPTEN__)
+    // Each thread is a web worker of its own: the browser's logical cores.
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+#else
+    return std::max(64, static_cast<int>(std::thread::hardware_concurrency()));
+#endif
+}
 
 int SearchState::nextDepth() const {
     int d = depth + 1;

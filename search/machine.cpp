@@ -3,6 +3,11 @@
 //
 // On Windows, one call gives all five: GlobalMemoryStatusEx.
 //
+// In WebAssembly (a browser or node), the module's own heap: the most it may
+// grow to (emscripten_get_heap_max) is both its physical and its virtual
+// total, and what it has not yet grown into is free. The host machine's
+// memory is not the module's to take.
+//
 // Elsewhere, the Linux kernel's own reports (on a system without /proc the
 // physical figures stay 0):
 // - physical memory: MemTotal and MemAvailable of /proc/meminfo; the memory
@@ -36,6 +41,26 @@ MemoryStatus queryMemoryStatus() {
     status.freeVirtual = windowsStatus.ullAvailVirtual;
     return status;
 }
+
+uint64_t memoryCeiling() { return UINT64_MAX; }
+
+#elif defined(__EMSCRIPTEN__)
+
+#include <emscripten/heap.h>
+
+MemoryStatus queryMemoryStatus() {
+    MemoryStatus status;
+    const uint64_t total = emscripten_get_heap_max();
+    const uint64_t grown = emscripten_get_heap_size();
+    status.totalPhysical = total;
+    status.freePhysical = grown < total ? total - grown : 0;
+    if (total > 0) status.loadPercent = (total - status.freePhysical) * 100 / total;
+    status.totalVirtual = total;
+    status.freeVirtual = status.freePhysical;
+    return status;
+}
+
+uint64_t memoryCeiling() { return emscripten_get_heap_max(); }
 
 #else
 
@@ -80,5 +105,7 @@ MemoryStatus queryMemoryStatus() {
     status.freeVirtual = used < status.totalVirtual ? status.totalVirtual - used : 0;
     return status;
 }
+
+uint64_t memoryCeiling() { return UINT64_MAX; }
 
 #endif

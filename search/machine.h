@@ -14,3 +14,7 @@ struct MemoryStatus {
 
 // Asks the operating system; figures it cannot give stay 0.
 MemoryStatus queryMemoryStatus();
+
+// The most memory the program could ever have, whatever is free: unlimited
+// (UINT64_MAX) for a native program, the heap limit of a WebAssembly module.
+uint64_t memoryCeiling();
