@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -37,8 +38,15 @@
 
 namespace {
 
-volatile std::sig_atomic_t interruptSignal = 0;
-extern "C" void onInterrupt(int) { interruptSignal = 1; }
+// Set by the signal handler, read by the watcher thread: a lock-free atomic
+// is safe in both.
+std::atomic<bool> interruptSignal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+extern "C" void onInterrupt(int) {
+    const int saved = errno;
+    interruptSignal.store(true);
+    errno = saved;
+}
 
 struct Options {
     std::string input, output, reportDir;
@@ -328,7 +336,7 @@ int runAnnotate(const std::vector<std::string>& args) {
 
     run.jobs = std::make_unique<Run::JobProgress[]>(static_cast<std::size_t>(o.jobs));
     for (int j = 0; j < o.jobs; ++j) run.searches.push_back(std::make_unique<SearchState>());
-    interruptSignal = 0;
+    interruptSignal.store(false);
     const auto previousInt = std::signal(SIGINT, onInterrupt);
     const auto previousTerm = std::signal(SIGTERM, onInterrupt);
 

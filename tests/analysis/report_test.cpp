@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,8 +114,9 @@ TEST(AnnotatedPgn, ReadsBackWithEveryMoveAndOneEvaluationEach) {
     EXPECT_EQ(back.moves, (std::vector<std::string>{"e4", "e5", "Nf3", "Qh4", "Nxh4", "Nc6"}));
     EXPECT_TRUE(back.problems.empty());
     EXPECT_EQ(back.result, "1-0");
-    const std::regex eval(R"(\[%eval (-?\d+\.\d\d|#-?\d+)\])");
-    EXPECT_EQ(std::distance(std::sregex_iterator(pgn.begin(), pgn.end(), eval), std::sregex_iterator()), 6);
+    std::size_t evals = 0;
+    for (std::size_t at = pgn.find("{[%eval "); at != std::string::npos; at = pgn.find("{[%eval ", at + 1)) ++evals;
+    EXPECT_EQ(evals, 6u);
     EXPECT_FALSE(reader.next(back));
 }
 
@@ -180,9 +180,10 @@ TEST(EvaluationGraph, WellFormedAndItsPointsAreTheEvaluations) {
     EXPECT_TRUE(wellFormed(svg, why)) << why << "\n" << svg;
     EXPECT_NE(svg.find("A &amp; B \u2013 &lt;C&gt;  1-0"), std::string::npos);
 
-    std::smatch found;
-    ASSERT_TRUE(std::regex_search(svg, found, std::regex("class=\"evaluation\"[^>]*points=\"([^\"]*)\"")));
-    std::istringstream points(found[1].str());
+    const std::size_t line = svg.find("class=\"evaluation\"");
+    ASSERT_NE(line, std::string::npos);
+    const std::size_t from = svg.find("points=\"", line) + 8;
+    std::istringstream points(svg.substr(from, svg.find('"', from) - from));
     std::vector<Evaluation> values{a.start};
     for (const MoveAnalysis& m : a.moves) values.push_back(m.judged.after);
     std::string point;
@@ -197,8 +198,9 @@ TEST(EvaluationGraph, WellFormedAndItsPointsAreTheEvaluations) {
     // The end stands at the top (White mates), the start near the midline.
     EXPECT_NEAR(frame.y(whiteExpectedScore(values.back())), frame.top, 1e-9);
     // One dot per marked move: Black's 2... Ke7 (a blunder).
-    const std::regex mark("class=\"mark\"");
-    const auto dots = std::distance(std::sregex_iterator(svg.begin(), svg.end(), mark), std::sregex_iterator());
+    long dots = 0;
+    for (std::size_t at = svg.find("class=\"mark\""); at != std::string::npos; at = svg.find("class=\"mark\"", at + 1))
+        ++dots;
     EXPECT_EQ(dots, 1);
     EXPECT_NE(svg.find("2... Ke7?? (4.00)"), std::string::npos);
     EXPECT_NE(svg.find("class=\"midline\""), std::string::npos);

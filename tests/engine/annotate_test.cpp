@@ -5,9 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -98,9 +98,13 @@ TEST_F(Annotate, MarksTheBlunderAndCopiesABrokenGameThrough) {
     std::string out = readFile("games.annotated.pgn");
     std::replace(out.begin(), out.end(), '\n', ' ');
     EXPECT_NE(out.find("[Annotator \"Tolvane " TOLVANE_VERSION "\"]"), std::string::npos);
-    EXPECT_TRUE(std::regex_search(
-        out, std::regex(R"(2\.\.\. Qh4 \$4 \{\[%eval [0-9.]+\] Blunder\. (\w+) was best\.\} \(2\.\.\. \1 3\. )")))
-        << out;
+    // The queen's move marked, with the better move named and its line.
+    const std::size_t qh4 = out.find("2... Qh4 $4 {[%eval ");
+    ASSERT_NE(qh4, std::string::npos) << out;
+    const std::size_t said = out.find("] Blunder. ", qh4), best = out.find(" was best.} (2... ", qh4);
+    ASSERT_TRUE(said != std::string::npos && best != std::string::npos && said < best) << out;
+    const std::string better = out.substr(said + 11, best - said - 11);
+    EXPECT_NE(out.find("(2... " + better + " 3. ", best), std::string::npos) << out;
     EXPECT_NE(out.find("1. e4 {[%eval "), std::string::npos);
     EXPECT_NE(out.find(" [%clk 0:05:00]}"), std::string::npos);
     EXPECT_NE(out.find("{Not annotated: line 11: illegal move 2. Ke3} 1. e4 e5 2. Ke3 *"), std::string::npos);
@@ -166,11 +170,13 @@ TEST_F(Annotate, InterruptLeavesOnlyWholeGames) {
     while (auto line = engine.readLine(std::chrono::milliseconds(10000))) lines.push_back(*line);
     EXPECT_EQ(engine.waitForExit(), 130);
     ASSERT_FALSE(lines.empty());
-    std::smatch m;
     const std::string last = lines.back();
-    ASSERT_TRUE(std::regex_match(last, m, std::regex(R"(Interrupted: (\d) games? annotated, written to out.pgn)")))
+    int written = 0;
+    char rest[64] = {};
+    ASSERT_EQ(std::sscanf(last.c_str(), "Interrupted: %d game%63[^\n]", &written, rest), 2) << last;
+    EXPECT_TRUE(std::string(rest) == " annotated, written to out.pgn" ||
+                std::string(rest) == "s annotated, written to out.pgn")
         << last;
-    const int written = std::stoi(m[1]);
     EXPECT_GE(written, 1);
     EXPECT_LT(written, 6);
     const std::string out = readFile("out.pgn");

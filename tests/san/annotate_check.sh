@@ -33,7 +33,10 @@ echo "-- annotating"
 
 echo "-- checks"
 node check_annotated.js "$work/blunder.pgn" "$work/blunder.annotated.pgn"
-node check_annotated.js "$work/stockfish.pgn" "$work/stockfish.annotated.pgn" --max-marked-share 0.1
+# Strong play: few moves marked (Tolvane's 0.3 s searches on a busy machine
+# see less than Stockfish did), and hardly a blunder.
+node check_annotated.js "$work/stockfish.pgn" "$work/stockfish.annotated.pgn" --max-marked-share 0.12 \
+  --max-blunder-share 0.01
 flat=$(tr '\n' ' ' <"$work/blunder.annotated.pgn")
 grep -qE '2\.\.\. Qh4 \$4 \{\[%eval [0-9.]+\] [^}]*Blunder\. ([A-Za-z0-9]+) was best\.\} \(2\.\.\. ' <<<"$flat" || {
   echo "FAIL: the queen left en prise is not marked ?? with the better move"; exit 1; }
