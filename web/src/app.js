@@ -329,6 +329,7 @@ async function review() {
     engine.stop()
     render()
     const values = []
+    const bests = []
     const replay = new Chess(state.startFen)
     for (let i = 0; i <= moves.length; ++i) {
         if (!state.reviewing) break
@@ -339,7 +340,7 @@ async function review() {
         else if (replay.isStalemate() || replay.isInsufficientMaterial()) value = {cp: 0}
         else {
             let last = null
-            const {stopped} = await engine.search({
+            const {bestmove, stopped} = await engine.search({
                 setup: takeSetup(1),
                 position: positionCommand(game, i),
                 go: `go depth ${REVIEW_DEPTH}`,
@@ -349,6 +350,7 @@ async function review() {
             })
             if (stopped || !last) break
             value = last
+            bests[i] = bestmove
         }
         values.push(value)
         state.values[i] = whiteView(value, replay)
@@ -356,7 +358,10 @@ async function review() {
     const done = state.reviewing && values.length === moves.length + 1 && state.game === game
     state.reviewing = false
     $("review-progress").textContent = done ? "" : "Review stopped"
-    if (done) state.review = judgeGame(values, moves.map((m) => m.color === "w"))
+    if (done) {
+        const playedBest = moves.map((m, i) => bests[i] === m.from + m.to + (m.promotion || ""))
+        state.review = judgeGame(values, moves.map((m) => m.color === "w"), playedBest)
+    }
     render()
     think()
 }

@@ -38,15 +38,18 @@ export function accuracyOf(drop) {
 
 // values[i]: the value of position i (before move i) for its side to move,
 // for i = 0..moves.length; moverIsWhite[i] says who made move i.
+// playedBest[i] says that move i is the one the search chose itself: it has
+// no drop and no mark, whatever two searches' noise says (its centipawn loss
+// stays as the values give it), as in the engine's own annotation.
 // Returns each move's drop, mark and accuracy, and per side (white, black)
 // the accuracy and the average centipawn loss (null for a side without moves).
-export function judgeGame(values, moverIsWhite) {
+export function judgeGame(values, moverIsWhite, playedBest = []) {
     const moves = []
     const sides = {white: {acc: [], loss: []}, black: {acc: [], loss: []}}
     for (let i = 0; i + 1 < values.length; ++i) {
         const before = values[i]
         const after = negate(values[i + 1])
-        const drop = Math.max(0, 100 * (expectedScore(before) - expectedScore(after)))
+        const drop = playedBest[i] ? 0 : Math.max(0, 100 * (expectedScore(before) - expectedScore(after)))
         const accuracy = accuracyOf(drop)
         const loss = Math.max(0, clippedCp(before) - clippedCp(after))
         const side = sides[moverIsWhite[i] ? "white" : "black"]

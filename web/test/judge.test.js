@@ -48,3 +48,14 @@ test("a move that gains is no drop and no loss; a side without moves has no figu
     assert.equal(result.moves[0].loss, 0)
     assert.equal(result.black.accuracy, null)
 })
+
+test("the search's own choice is never marked, though its loss is kept", () => {
+    // Two searches disagree: the move the first chose looks like a drop of 150 cp.
+    const values = [{cp: 150}, {cp: 0}]
+    const noisy = judgeGame(values, [true])
+    assert.equal(noisy.moves[0].mark.symbol, "?")
+    const chosen = judgeGame(values, [true], [true])
+    assert.equal(chosen.moves[0].drop, 0)
+    assert.equal(chosen.moves[0].mark, null)
+    assert.equal(chosen.moves[0].loss, 150)
+})
