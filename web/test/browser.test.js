@@ -53,9 +53,28 @@ async function clickSquare(page, square) {
     await page.mouse.click(box.x, box.y)
 }
 
+// Clicks from, then to, until the page takes the move (or asks for the
+// promotion piece). A click that falls while the board still animates the
+// engine's last move can be lost, as it can for a person, who clicks again.
 async function clickMove(page, from, to) {
-    await clickSquare(page, from)
-    await clickSquare(page, to)
+    const before = await state(page, "s.game.history().length")
+    for (let attempt = 0; attempt < 4; ++attempt) {
+        await clickSquare(page, from)
+        await clickSquare(page, to)
+        const taken = await page
+            .waitForFunction(
+                (n) =>
+                    window.tolvane.state.game.history().length !== n ||
+                    document.querySelector(".promotion-dialog-button") !== null,
+                {timeout: 3000},
+                before,
+            )
+            .then(
+                () => true,
+                () => false,
+            )
+        if (taken) return
+    }
 }
 
 async function choose(page, selector, value) {
