@@ -140,7 +140,7 @@ void HashTables::clear() {
 }
 
 void HashTables::markAllStale() {
-    if (++generation == 0) {
+    if (generation.fetch_add(1, std::memory_order_relaxed) == 255) {
         // The marks have gone round: none may look like the new search's.
         std::memset(static_cast<void*>(touched), 0, size_t{mask} + 1);
         generation = 1;
@@ -152,7 +152,8 @@ void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value
     const uint32_t i = pos.hashKey & mask;
     TtSlot& slot = entries[i];
     std::atomic<uint8_t>& mark = touched[i];
-    const bool fresh = mark.load(std::memory_order_relaxed) == generation;
+    const uint8_t current = generation.load(std::memory_order_relaxed);
+    const bool fresh = mark.load(std::memory_order_relaxed) == current;
     if (fresh && remainingOf(slot.data.load(std::memory_order_relaxed)) > remainingDepth) return;
     const uint64_t data = uint64_t{static_cast<uint16_t>(value)} |
                           (uint64_t{static_cast<uint8_t>(remainingDepth)} << REMAINING_SHIFT) |
@@ -160,7 +161,7 @@ void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value
                           (uint64_t{boundType & 3u} << BOUND_SHIFT) | identityBits(pos, searchSide);
     slot.data.store(data, std::memory_order_relaxed);
     slot.check.store(data ^ pos.hashKey, std::memory_order_relaxed);
-    if (!fresh) mark.store(generation, std::memory_order_relaxed);
+    if (!fresh) mark.store(current, std::memory_order_relaxed);
 }
 
 std::optional<TtEntry> HashTables::probe(const Position& pos, uint8_t searchSide) {
@@ -173,7 +174,8 @@ std::optional<TtEntry> HashTables::probe(const Position& pos, uint8_t searchSide
         return std::nullopt;
     }
     std::atomic<uint8_t>& mark = touched[i];
-    if (mark.load(std::memory_order_relaxed) != generation) mark.store(generation, std::memory_order_relaxed);
+    const uint8_t current = generation.load(std::memory_order_relaxed);
+    if (mark.load(std::memory_order_relaxed) != current) mark.store(current, std::memory_order_relaxed);
     return decode(pos.hashKey, data);
 }
 
@@ -185,6 +187,7 @@ TtEntry HashTables::entryAt(uint32_t i) const {
 int HashTables::fullPermille() const {
     const uint32_t sample = std::min<uint32_t>(mask + 1, 1000);
     uint32_t fresh = 0;
-    for (uint32_t i = 0; i < sample; ++i) fresh += touched[i].load(std::memory_order_relaxed) == generation;
+    const uint8_t current = generation.load(std::memory_order_relaxed);
+    for (uint32_t i = 0; i < sample; ++i) fresh += touched[i].load(std::memory_order_relaxed) == current;
     return static_cast<int>(uint64_t{fresh} * 1000 / sample);
 }
