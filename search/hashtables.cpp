@@ -191,6 +191,7 @@ TtEntry HashTables::entryAt(uint32_t i) const {
 int HashTables::fullPermille() const {
     const uint32_t sample = std::min<uint32_t>(mask + 1, 1000);
     uint32_t fresh = 0;
-    for (uint32_t i = 0; i < sample; ++i) fresh += touched[i].load(std::memory_order_relaxed) == generation;
+    const uint8_t current = generation.load(std::memory_order_relaxed);
+    for (uint32_t i = 0; i < sample; ++i) fresh += touched[i].load(std::memory_order_relaxed) == current;
     return static_cast<int>(uint64_t{fresh} * 1000 / sample);
 }

@@ -67,6 +67,9 @@ public:
     // A new search begins: every entry may be replaced until it is stored
     // or found again.
     void markAllStale();
+    // The next markAllStale goes round and clears every mark (no search may
+    // run then).
+    bool markWouldWrap() const { return generation.load(std::memory_order_relaxed) == 255; }
     void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
                uint8_t moveTo, uint32_t boundType);
     std::optional<TtEntry> probe(const Position& pos, uint8_t searchSide);
@@ -102,8 +105,9 @@ private:
     // The search that last stored or found each slot; a slot is fresh when
     // it holds the current one. Zero is no search.
     std::atomic<uint8_t>* touched = nullptr;
-    // Changed when a search begins. Searches of their own (the annotation's
-    // jobs) may share the tables, so one may begin while another runs.
+    // The current search's mark, changed when a search begins. Helpers of the
+    // last search may still be ending, and the annotation's jobs share the
+    // tables, so one search may begin while another runs: relaxed atomics.
     std::atomic<uint8_t> generation{1};
 
     PawnTable* previousPawnTable = nullptr;

@@ -132,18 +132,20 @@ void SearchState::waitForHelpers() {
     poolDone.wait(lock, [&] { return runningHelpers == 0; });
 }
 
-void SearchState::startHelpers(const SearchLimits& limits) {
-    const int count = std::clamp(limits.threads, 1, maxSearchThreads()) - 1;
+void SearchState::startHelpers(const SearchLimits& limits, int threads) {
+    const int count = std::clamp(threads, 1, maxSearchThreads()) - 1;
     std::unique_lock<std::mutex> lock(poolMutex);
-    poolDone.wait(lock, [&] { return runningHelpers == 0; });
     joinedHelperNodes = 0;
     poolSearching = true;
-    activeHelpers = 0;
+    searchHelpers = 0;
+    // A search without helpers waits for none of the last search's.
     if (count == 0) return;
+    poolDone.wait(lock, [&] { return runningHelpers == 0; });
     // A pool made smaller than this search wants (or never prepared) grows
     // here; "Threads" and "cores" prepare it ahead.
     growPool(count);
     activeHelpers = std::min(count, static_cast<int>(helperThreads.size()));
+    searchHelpers = activeHelpers;
     if (activeHelpers == 0) return;
 
     // The helpers search until they are stopped or the main search's time
@@ -173,12 +175,12 @@ void SearchState::stopHelpers() {
     // first get a turn on a core. Whatever touches the tables or the
     // helpers next waits for them first (waitForHelpers).
     std::lock_guard<std::mutex> lock(poolMutex);
-    for (int i = 0; i < activeHelpers; ++i)
+    for (int i = 0; i < searchHelpers; ++i)
         helpers[static_cast<size_t>(i)]->interrupt.store(1, std::memory_order_relaxed);
     // Their counts as of now stay part of the search's until the next one
     // starts.
     uint64_t sum = 0;
-    for (int i = 0; i < activeHelpers; ++i)
+    for (int i = 0; i < searchHelpers; ++i)
         sum += helpers[static_cast<size_t>(i)]->publishedNodes.load(std::memory_order_relaxed);
     joinedHelperNodes = sum;
     // activeHelpers stays: a helper of this search that has not woken yet
@@ -189,9 +191,9 @@ void SearchState::stopHelpers() {
 uint64_t SearchState::helperNodes() const {
     // The running search's helpers are fixed until stopHelpers, which runs
     // on this same thread.
-    if (!poolSearching || activeHelpers == 0) return joinedHelperNodes;
+    if (!poolSearching || searchHelpers == 0) return joinedHelperNodes;
     uint64_t sum = 0;
-    for (int i = 0; i < activeHelpers; ++i)
+    for (int i = 0; i < searchHelpers; ++i)
         sum += helpers[static_cast<size_t>(i)]->publishedNodes.load(std::memory_order_relaxed);
     return sum;
 }

@@ -187,7 +187,8 @@ public:
     void prepareHelpers(int threads);
     // Helper threads waiting in the pool.
     int pooledHelpers();
-    void startHelpers(const SearchLimits& limits);
+    // Starts threads - 1 helpers of the pool on the running search's root.
+    void startHelpers(const SearchLimits& limits, int threads);
     // Tells the helpers to end; returns at once.
     void stopHelpers();
     // Returns once no helper searches: before the tables are cleared or
@@ -235,8 +236,9 @@ private:
     int poolSize = 0;
     HelperJob job;
     uint64_t jobNumber = 0;
-    int activeHelpers = 0;
+    int activeHelpers = 0;  // those woken for the last job
     int runningHelpers = 0;
+    int searchHelpers = 0;  // those taking part in the running search (0 when it has none)
     bool poolSearching = false;
     uint64_t joinedHelperNodes = 0;  // the helpers' nodes once they have ended
 };

@@ -28,14 +28,6 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         std::memset(history, 0, sizeof(history));
     }
 
-    // Step 3. Entries of earlier searches may be replaced from now on (the
-    // helpers share the main search's tables; those of the last search may
-    // still be ending).
-    if (helperIndex == 0) {
-        waitForHelpers();
-        theHashTables->markAllStale();
-    }
-
     // Step 4 and 5. Time and depth limits: whichever comes first ends the
     // search.
     timeLimit = timeForMove();
@@ -43,6 +35,14 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
                        ? std::clamp<int32_t>(searching.fixedDepth, 1, MAX_ITERATION)
                        : MAX_ITERATION;
     maxDepth = std::min(maxDepth, std::clamp<int32_t>(searching.depthLimit, 1, MAX_ITERATION));
+
+    // Step 3. Entries of earlier searches may be replaced from now on. The
+    // helpers share the main search's tables; those of the last search may
+    // still be ending, which only the marks going round must wait for.
+    if (helperIndex == 0) {
+        if (theHashTables->markWouldWrap()) waitForHelpers();
+        theHashTables->markAllStale();
+    }
     // A mate in n moves lies 2n - 1 plies deep; an iteration one ply deeper
     // sees that the mated side has no move.
     const bool mateSearch = searching.mateIn > 0;
@@ -83,7 +83,10 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
         r.multiPv = multiPv;
         report(r);
     };
-    startHelpers(searching);
+    // A move of a few milliseconds is searched by this thread alone: helpers
+    // would add nothing but the wait for a core.
+    constexpr int32_t SOLO_BUDGET = 50;
+    startHelpers(searching, timeLimit < SOLO_BUDGET ? 1 : searching.threads);
 
     // Step 7. The iterations.
     for (;;) {
