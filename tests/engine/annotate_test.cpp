@@ -15,25 +15,17 @@
 
 #include "notation/pgnreader.h"
 #include "tests/support/engine_process.h"
+#include "tests/support/temp_dir.h"
 #include "tolvane_version.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Annotate : public ::testing::Test {
+class Annotate : public TempDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("tolvane_annotate_" + std::to_string(getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    Annotate() : TempDirTest("tolvane_annotate") {}
 
-    void writeFile(const std::string& name, const std::string& content) {
-        std::ofstream(dir / name, std::ios::binary) << content;
-    }
     std::string readFile(const std::string& name) {
         std::ifstream in(dir / name, std::ios::binary);
         std::ostringstream text;
@@ -56,8 +48,6 @@ protected:
         EXPECT_EQ(engine.waitForExit(), status);
         return lines;
     }
-
-    fs::path dir;
 };
 
 // The engine's own reader over the annotated file: its games, each checked.

@@ -12,24 +12,15 @@
 #include <vector>
 
 #include "tests/support/engine_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class BookProtocol : public ::testing::Test {
+class BookProtocol : public TempDirTest {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("tolvane_bookp_" + std::to_string(getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    void writeFile(const std::string& name, const std::string& content) {
-        std::ofstream(dir / name, std::ios::binary) << content;
-    }
+    BookProtocol() : TempDirTest("tolvane_bookp") {}
 
     // The program started in the test's directory (or run by the given shell
     // lines first, with the directory as $1).
@@ -61,8 +52,6 @@ protected:
     }
 
     bool bookExists() const { return fs::exists(dir / "Tolvane.obk"); }
-
-    fs::path dir;
 };
 
 // One book move in each position of the first plies: the choice is certain.
