@@ -305,7 +305,8 @@ TEST_F(UciProtocolTest, BenchGivesTheSignature) {
 }
 
 // After "ucinewgame" a search prints what a freshly started engine prints,
-// times and speeds aside: nothing learnt in the game before is kept.
+// times and speeds aside (and the root moves named after the first second,
+// which a slow build reaches): nothing learnt in the game before is kept.
 TEST_F(UciProtocolTest, UcinewgameAnswersAsAFreshEngine) {
     const auto search = [](EngineProcess& e, const std::string& position) {
         e.send(position);
@@ -315,6 +316,7 @@ TEST_F(UciProtocolTest, UcinewgameAnswersAsAFreshEngine) {
         EXPECT_TRUE(lines) << position;
         Lines kept;
         for (const std::string& line : lines.value_or(Lines{})) {
+            if (line.find(" currmove ") != std::string::npos) continue;
             std::string text;
             const std::vector<std::string> w = words(line);
             for (std::size_t i = 0; i < w.size(); ++i) {
