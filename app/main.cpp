@@ -7,12 +7,9 @@
 #include <vector>
 
 #include "book/book.h"
-#include "book/openingbook.h"
-#include "game/game.h"
-#include "protocol/bookfile.h"
+#include "engine/engine.h"
 #include "protocol/commands.h"
 #include "protocol/output.h"
-#include "search/hashtables.h"
 #include "tools/annotate.h"
 
 #if defined(_WIN32)
@@ -43,15 +40,9 @@ void useBinaryStreams() {
 }
 
 [[noreturn]] void createBook(const std::string& fileName) {
-    // Making moves keeps the engine's position keys up to date, so the key
-    // table must exist; its size report has no place here.
-    std::streambuf* const shown = std::cout.rdbuf(nullptr);
-    theHashTables = new HashTables(16383);
-    std::cout.rdbuf(shown);
-
-    theBookBuilder = new BookBuilder;
-    theBookBuilder->say = [](const std::string& line) { std::cout << line << std::endl; };
-    switch (theBookBuilder->build(fileName)) {
+    BookBuilder builder;
+    builder.say = [](const std::string& line) { std::cout << line << std::endl; };
+    switch (builder.build(fileName)) {
         case BookBuilder::Outcome::Written:
             std::cout << "Openingbook written to " << BOOK_FILE_NAME << std::endl;
             std::exit(0);
@@ -67,12 +58,12 @@ void useBinaryStreams() {
     std::exit(1);
 }
 
-// Reads Tolvane.obk of the working directory into theOpeningBook and reports
-// on it in one line, unless there is no such file.
-void loadOpeningBook() {
+// Opens Tolvane.obk of the working directory as the engine's book and
+// reports on it in one line, unless there is no such file.
+void loadOpeningBook(Engine& engine) {
     std::string problem;
-    if (openEngineBook(BOOK_FILE_NAME, problem))
-        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + ": " + std::to_string(theOpeningBook->size()) +
+    if (engine.openBook(BOOK_FILE_NAME, problem))
+        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + ": " + std::to_string(engine.book()->size()) +
                  " entries");
     else if (!problem.empty())
         sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + " not used: " + problem);
@@ -91,7 +82,7 @@ bool tableMaskFor(const std::string& value, uint32_t& mask) {
 
 int main(int argc, char** argv) {
     useBinaryStreams();
-    uint32_t mask = 65535;
+    uint32_t mask = Engine::DEFAULT_TABLE_MASK;
     bool easy = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -114,16 +105,12 @@ int main(int argc, char** argv) {
     std::cout << "Welcome to Tolvane v" << VERSION << " for Win32\n"
               << "Author: The Tolvane developers \n"
               << "Contact via email: tolvane@example.org\n";
-    theHashTables = new HashTables(mask);
-    sendText(tableSizesText(*theHashTables));
-    theGame = new Game;
-    loadOpeningBook();
+    Engine engine(mask);
+    sendText(tableSizesText(engine.tables()));
+    loadOpeningBook(engine);
     printHelp();
-    if (easy) theGame->disablePondering();
+    if (easy) engine.game().disablePondering();
     std::cout << std::flush;
-    serveStandardInput(*theGame);
-    delete theGame;
-    delete theOpeningBook;
-    delete theHashTables;
+    serveStandardInput(engine);
     return 0;
 }

@@ -18,8 +18,6 @@
 #include "notation/moveinput.h"
 #include "notation/pgnreader.h"
 
-BookBuilder* theBookBuilder = nullptr;
-
 namespace {
 
 // Readable text of a word from the file, whatever bytes it holds.

@@ -66,6 +66,3 @@ private:
     int games = 0;
     int usedGames = 0;
 };
-
-// The builder of the "-createbook" option.
-extern BookBuilder* theBookBuilder;

@@ -14,8 +14,6 @@
 #include "board/sanity.h"
 #include "book/book.h"
 
-OpeningBook* theOpeningBook = nullptr;
-
 bool OpeningBook::load(const std::string& path, std::string& problem) {
     stream.reset();
     count = 0;

@@ -77,6 +77,3 @@ private:
     std::string name;
     std::mt19937_64 random{std::random_device{}()};
 };
-
-// The engine's book; null when it plays without one.
-extern OpeningBook* theOpeningBook;

@@ -1,7 +1,7 @@
 # The layering rule, checked when the build is configured: a file may
 # include only files of its own folder and of the folders below it. A wrong
 # include stops the configuration with the file and the include named.
-set(TOLVANE_LAYERS board eval search notation analysis book game tools protocol app)
+set(TOLVANE_LAYERS board eval search notation analysis book game engine tools protocol app)
 set(layer_board board)
 set(layer_eval eval board)
 set(layer_search search eval board)
@@ -9,7 +9,8 @@ set(layer_notation notation board)
 set(layer_analysis analysis search eval notation board)
 set(layer_book book notation board)
 set(layer_game game search eval book notation board)
-set(layer_tools tools analysis ${layer_game})
+set(layer_engine engine ${layer_game})
+set(layer_tools tools analysis ${layer_engine})
 set(layer_protocol protocol ${layer_tools})
 set(layer_app ${TOLVANE_LAYERS})
 

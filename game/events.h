@@ -26,8 +26,9 @@ public:
     virtual void rootMove(const RootMoveReport&) {}
     // The engine takes this move from its book instead of searching.
     virtual void bookMove(const Move&) {}
-    // A search has ended, before its move (if any) is played.
-    virtual void searchEnded(const SearchResult&, const SearchLimits&, const Position& /*root*/) {}
+    // A search has ended, before its move (if any) is played; it took
+    // millis milliseconds.
+    virtual void searchEnded(const SearchResult&, const SearchLimits&, const Position& /*root*/, int32_t /*millis*/) {}
     // A request to think found a position the engine cannot play.
     virtual void unplayable(const std::string& why) = 0;
     // False when each search is answered with a move for the interface to

@@ -1,133 +1,59 @@
-// The Game object: the game position, its record and the settings, shared
-// by the input thread and the play loop, and the hand-over between them.
+// The game: a new game, the engine's own moves and the reply it expects.
 #include "game/game.h"
 
-#include <cstring>
-#include <mutex>
-
-#include "board/sanity.h"
-#include "search/hashtables.h"
-#include "search/searchstate.h"
-
-Game* theGame = nullptr;
+#include "board/scores.h"
 
 Game::Game() : events(&silent) {
-    position = new Position;
-    position->setInitialPosition();
-    position->computeHashKeys();
-    theSearchState = new SearchState;
+    position.setInitialPosition();
+    position.computeHashKeys();
 }
 
-Game::~Game() {
-    delete position;
-    theSearchState->quit = 1;
-    delete theSearchState;
-}
-
-void Game::resetForNewGame(Position& game, bool everything) {
-    SearchState& ss = *theSearchState;
+void Game::restart() {
     record.restartGameRecord();
-    game.setInitialPosition();
-    game.computeHashKeys();
-    ss.waitForHelpers();
-    if (everything)
-        ss.clearSearchMemory();
-    else
-        theHashTables->clear();
-    ss.resetMateBounds();
-    changeLimits([](SearchLimits& l) {
-        l.clockRemaining = l.baseTime;
-        l.engineSide = BLACK;
-    });
-    forceMode = 0;
-    epdTestRunning = 0;
-    ss.quit = 0;
-    ss.interrupt = 0;
-    ss.timedOut = 0;
-    ss.analyze = 0;
-    ss.pondering = 0;
-    std::memset(ss.history, 0, sizeof ss.history);
+    position.setInitialPosition();
+    position.computeHashKeys();
+    requested.clockRemaining = requested.baseTime;
+    requested.engineSide = BLACK;
+    forceMode = false;
+    analysing = false;
 }
 
-void Game::prepareToMove(const Position& game) {
-    setEngineSide(game.sideToMove);
-    forceMode = 0;
-    theSearchState->resetMateBounds();
-}
+bool Game::playSearchedMove(const SearchResult& result, const SearchLimits& limits, Position& game) {
+    const int16_t score = result.score;
+    const TimeMode mode = limits.timeMode;
+    const bool play = (mode != TimeMode::FixedDepth && result.timedOut) ||
+                      (mode == TimeMode::FixedDepth && result.depth >= limits.fixedDepth) || result.completed ||
+                      score < -MATE_BOUND || score > MATE_BOUND;
+    if (!play) return false;
+    // Ponder searches and analysis never move.
+    if (game.sideToMove != limits.engineSide || limits.mode == SearchMode::Analyse) return false;
 
-bool Game::takeBack(Position& game) {
-    if (!record.takeBack(game)) return false;
-    theSearchState->resetMateBounds();
+    std::optional<Move> chosen = legalChoice(game, result.move);
+    if (!chosen) return false;
+    chosen->score = score;
+    // The expected reply belongs to the searched move only.
+    recordEngineMove(*chosen, game, chosen->sameAs(result.move) ? result.expectedReply : Move());
     return true;
 }
 
-void Game::playUserMove(const Move& m, Position& game) { record.playUserMove(m, game); }
-
-void Game::setThinkRequest(uint8_t value) {
-    {
-        std::lock_guard<std::mutex> lock(handOverMutex);
-        thinkRequest.store(value, std::memory_order_release);
-    }
-    handedOver.notify_all();
+void Game::recordEngineMove(Move m, Position& game, const Move& reply) {
+    events->line("move " + m.toText());
+    record.playUserMove(m, game);
+    hintMove = reply;
+    hintKey = game.hashKey;
 }
 
-void Game::notifyHandOver() {
-    // Taking the lock orders the change before a waiter's next test.
-    { std::lock_guard<std::mutex> lock(handOverMutex); }
-    handedOver.notify_all();
+std::optional<Move> Game::expectedReply() {
+    if (hintMove.isEmpty() || position.hashKey != hintKey) return std::nullopt;
+    return position.legalMoveLike(hintMove);
 }
 
-void Game::waitUntilIdle() {
-    waitForHandOver([this] { return !thinkRequest.load(std::memory_order_acquire); });
-}
-
-bool Game::thinksOnOwnMove() const {
-    const SearchState& s = *theSearchState;
-    return thinkRequest.load(std::memory_order_acquire) && !s.pondering.load() && !s.analyze.load();
-}
-
-void Game::sendAfterOwnMove(const std::string& line) {
-    std::lock_guard<std::mutex> lock(heldMutex);
-    held.push_back(line);
-    // The play loop changes its state before it looks at the lines held, so
-    // a line is sent either here or by the play loop, never lost.
-    if (!thinksOnOwnMove()) {
-        for (const std::string& l : held) events->line(l);
-        held.clear();
-    }
-}
-
-void Game::sendHeldLines() {
-    std::lock_guard<std::mutex> lock(heldMutex);
-    if (held.empty() || thinksOnOwnMove()) return;
-    for (const std::string& l : held) events->line(l);
-    held.clear();
-}
-
-void Game::interruptSearch() {
-    SearchState& s = *theSearchState;
-    searchWasRunning = thinkRequest.load(std::memory_order_acquire);
-    s.interrupt = 1;
-    waitUntilIdle();
-    // The search ended without a move: what waited for it goes out now,
-    // before the command may start another.
-    sendHeldLines();
-}
-
-void Game::resumeAfterCommand() {
-    SearchState& s = *theSearchState;
-    s.interrupt = 0;
-    if (forceMode) return;
-    const SearchLimits l = limits();
-    const bool analysing = s.analyze != 0;
-    const bool engineToMove = l.engineSide == position->sideToMove;
-    const bool ponder = l.ponderAllowed && searchWasRunning && l.timeMode == TimeMode::Clock;
-    if (!analysing && !engineToMove && !ponder) return;
-    std::string why;
-    if (!isPlayablePosition(*position, &why)) {
-        events->unplayable(why);
-        return;
-    }
-    s.pondering = analysing || engineToMove ? 0 : 1;
-    setThinkRequest(1);
+// The first legal move stands in when the search found none (the end of the
+// program came before its first iteration was complete).
+std::optional<Move> legalChoice(Position& game, const Move& best) {
+    if (!best.isEmpty())
+        if (const std::optional<Move> found = game.legalMoveLike(best)) return found;
+    const MoveList legal = game.legalMoves();
+    if (legal.isEmpty()) return std::nullopt;
+    return legal.at(0);
 }

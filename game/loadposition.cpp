@@ -4,18 +4,17 @@
 
 #include "game/game.h"
 #include "notation/epdreader.h"
-#include "search/searchstate.h"
 
-void Game::loadPosition(const char* fileName, Position& game) {
+bool Game::loadPosition(const char* fileName, Position& game) {
     std::string name = fileName;
     EpdReader reader;
     if (!reader.open(name)) {
         events->line("Could not open file" + name + " for reading");
-        return;
+        return false;
     }
     if (!reader.readPosition()) {
         events->line(name + " is corrupt or is not a fen or epd-file");
-        return;
+        return false;
     }
 
     placeRecord(reader, game);
@@ -24,5 +23,5 @@ void Game::loadPosition(const char* fileName, Position& game) {
     std::string line = "Position loaded";
     if (const auto id = reader.id()) line += ": " + *id;
     events->line(line);
-    theSearchState->resetMateBounds();
+    return true;
 }

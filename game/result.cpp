@@ -33,8 +33,7 @@ bool insufficientMaterial(const Position& pos) {
 
 }  // namespace
 
-bool Game::checkGameOver(MoveList* legal, Position& game) {
-    const bool testing = epdTestRunning != 0;
+bool Game::checkGameOver(MoveList* legal, Position& game, bool testing) {
     if (!testing && legal->isEmpty()) {
         if (game.sideToMove == WHITE) {
             events->line(game.inCheck() ? "0-1 {Black mates}" : "1/2-1/2 {Stalemate}");

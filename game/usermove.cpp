@@ -1,5 +1,5 @@
 // A move typed by the user or sent by the interface.
-#include <mutex>
+#include <memory>
 
 #include "game/game.h"
 #include "notation/moveinput.h"
@@ -12,21 +12,14 @@ std::string illegalMoveLine(const std::string& text) { return "Illegal move: " +
 }  // namespace
 
 void Game::enterUserMove(const std::string& text) {
-    if (const std::unique_ptr<Move> m = findTypedMove(*position, text)) {
-        playUserMove(*m, *position);
+    if (const std::unique_ptr<Move> m = findTypedMove(position, text)) {
+        playUserMove(*m, position);
         return;
     }
     events->line(illegalMoveLine(text));
 }
 
-bool Game::refuseIllegalMove(const std::string& text) {
-    std::string line;
-    {
-        // The play loop may be making the engine's move.
-        std::lock_guard<std::mutex> lock(boardMutex);
-        if (findTypedMove(*position, text)) return false;
-        line = illegalMoveLine(text);
-    }
-    events->line(line);
-    return true;
+std::optional<std::string> Game::refusalOf(const std::string& text) {
+    if (findTypedMove(position, text)) return std::nullopt;
+    return illegalMoveLine(text);
 }

@@ -4,32 +4,27 @@
 // first (interruptSearch) and let the engine think again afterwards
 // (resumeAfterCommand), so the game position never changes under a search.
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <iostream>
 #include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "board/sanity.h"
 #include "book/openingbook.h"
-#include "game/game.h"
+#include "engine/engine.h"
+#include "engine/options.h"
 #include "notation/words.h"
 #include "protocol/commands.h"
 #include "protocol/frontend.h"
 #include "protocol/output.h"
 #include "protocol/uci.h"
-#include "search/searchstate.h"
 #include "tools/memstatus.h"
 #include "tools/perftcommand.h"
 #include "tools/tools.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr int MAX_FIXED_DEPTH = MAX_PLY - 1;
 
@@ -72,117 +67,133 @@ bool digitsWithPart(const std::string& word, char separator) {
     return at == std::string::npos ? digits(word) : digits(word.substr(0, at)) && digits(word.substr(at + 1));
 }
 
-SearchState& state() { return *theSearchState; }
-
 // --- the commands, in the order of the table below ---
 
-void help(Game&, std::istream&) { printHelp(); }
+void help(Session&, std::istream&) { printHelp(); }
 
-void board(Game& g, std::istream&) {
-    std::lock_guard<std::mutex> lock(g.boardMutex);
-    printBoard(g, *g.position);
+void board(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    const auto lock = e.lockBoard();
+    printBoard(e, e.game().position);
 }
 
-void randomMode(Game& g, std::istream&) { g.toggleRandom(); }
-void beep(Game& g, std::istream&) { g.toggleBeep(); }
-
-void newGame(Game& g, std::istream&) {
-    if (xboardFrontEnd().icsMode) sendLine(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
-    g.interruptSearch();
-    g.resetForNewGame(*g.position);
-    g.setForceMode(0);
+void newGame(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    if (s.xboard.icsMode) sendLine(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
+    e.newGame();
 }
 
 // "black" and "white" give the move to that side and the other side to the
 // engine; an en-passant square of the other side would then no longer fit
 // the board.
-void giveMoveTo(Game& g, uint8_t toMove) {
-    g.interruptSearch();
-    g.setEngineSide(toMove == WHITE ? BLACK : WHITE);
-    g.position->sideToMove = toMove;
-    dropStaleEnPassant(*g.position);
-    g.setForceMode(0);
-    g.resumeAfterCommand();
+void giveMoveTo(Engine& e, uint8_t toMove) {
+    e.interruptSearch();
+    e.game().setEngineSide(toMove == WHITE ? BLACK : WHITE);
+    e.game().position.sideToMove = toMove;
+    dropStaleEnPassant(e.game().position);
+    e.game().setForceMode(false);
+    e.resumeAfterCommand();
 }
 
-void black(Game& g, std::istream&) { giveMoveTo(g, BLACK); }
-void white(Game& g, std::istream&) { giveMoveTo(g, WHITE); }
+void black(Session& s, std::istream&) { giveMoveTo(s.engine, BLACK); }
+void white(Session& s, std::istream&) { giveMoveTo(s.engine, WHITE); }
 
-void switchSides(Game& g, std::istream&) {
-    g.interruptSearch();
-    g.toggleEngineSide();
-    g.resumeAfterCommand();
+void switchSides(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.interruptSearch();
+    e.game().toggleEngineSide();
+    e.resumeAfterCommand();
 }
 
 // The search tables hold 32 plies, so a fixed depth is kept within 1..31.
-void searchDepth(Game& g, std::istream& in) {
+void searchDepth(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     const std::optional<int32_t> value = numberArgument(in, "sd");
     if (!value) return;
     const int32_t depth = std::clamp(*value, 1, MAX_FIXED_DEPTH);
-    g.interruptSearch();
-    g.setFixedDepth(depth);
+    e.interruptSearch();
+    e.game().setFixedDepth(depth);
 }
 
-void secondsPerMove(Game& g, std::istream& in) {
+void secondsPerMove(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     const std::optional<int32_t> seconds = numberArgument(in, "st");
     if (!seconds) return;
-    g.interruptSearch();
-    g.changeLimits([&](SearchLimits& l) {
+    e.interruptSearch();
+    e.game().changeLimits([&](SearchLimits& l) {
         l.baseTime = scaled(*seconds, 1000);  // milliseconds per move
         l.timeMode = TimeMode::FixedTime;
     });
 }
 
-void noReply(Game&, std::istream&) {}
-void ignoreLine(Game&, std::istream& in) { skipRestOfLine(in); }
+void noReply(Session&, std::istream&) {}
+void ignoreLine(Session&, std::istream& in) { skipRestOfLine(in); }
 // "accepted" and "rejected" name a feature; "otim" gives the opponent's clock.
-void accepted(Game&, std::istream& in) { argument(in, "accepted"); }
-void rejected(Game&, std::istream& in) { argument(in, "rejected"); }
-void opponentClock(Game&, std::istream& in) { numberArgument(in, "otim"); }
+void accepted(Session&, std::istream& in) { argument(in, "accepted"); }
+void rejected(Session&, std::istream& in) { argument(in, "rejected"); }
+void opponentClock(Session&, std::istream& in) { numberArgument(in, "otim"); }
 
 // Every command before a ping is done when its pong goes out: while the
 // engine thinks on its own move, that move comes first, or the command that
 // ends the search without one ("force", "new", "undo", ...). The commands
 // after the ping are read meanwhile.
-void ping(Game& g, std::istream& in) {
+void ping(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     const std::optional<std::string> tag = argument(in, "ping");
     if (!tag) return;
-    g.sendAfterOwnMove("pong " + *tag);
+    e.sendAfterOwnMove("pong " + *tag);
 }
 
 // The move the engine expects from the opponent, if it has one for the
 // game position; nothing otherwise.
-void hint(Game& g, std::istream&) {
-    std::lock_guard<std::mutex> lock(g.boardMutex);
-    if (const std::optional<Move> reply = g.expectedReply()) sendLine("Hint: " + reply->toText());
+void hint(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    const auto lock = e.lockBoard();
+    if (const std::optional<Move> reply = e.game().expectedReply()) sendLine("Hint: " + reply->toText());
 }
 
-void protover(Game&, std::istream& in) {
+void protover(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     const std::optional<std::string> version = argument(in, "protover");
     if (!version) return;
     if (*version == "2") {
+        // The options xboard may set by name come from the engine's table.
+        std::string options;
+        for (const EngineOption& o : engineOptions())
+            if (o.xboardFeature && o.type == OptionType::Spin)
+                options += std::string("option=\"") + o.name + " -spin " + o.defaultText(e) + " " +
+                           std::to_string(o.min) + " " + std::to_string(o.maxValue()) + "\" ";
         sendLine(std::string("feature setboard=0 myname=\"Tolvane ") + VERSION + "\" " +
                  "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 " +
-                 "analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 option=\"MultiPV -spin 1 1 " +
-                 std::to_string(MAX_MULTI_PV) + "\" done=1");
+                 "analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 memory=1 " + options + "done=1");
     } else {
         sendLine("Unable to set protocol. Missing or illegal protocol data.");
     }
 }
 
+// Sets option name to value held within its range, saying nothing: what
+// xboard's own commands for options do.
+void setHeldWithin(Engine& e, const char* name, int64_t value) {
+    const EngineOption& o = *findOption(name);
+    o.apply(e, std::clamp<int64_t>(value, o.min, o.maxValue()), "", [](const std::string&) {});
+}
+
 // "cores N": the threads of the next searches, held within 1..the most.
-void cores(Game& g, std::istream& in) {
-    const std::optional<int32_t> value = numberArgument(in, "cores");
-    if (!value) return;
-    const int32_t n = std::clamp(*value, 1, maxSearchThreads());
-    g.changeLimits([&](SearchLimits& l) { l.threads = n; });
-    // The pool's threads start now, not with the next search.
-    theSearchState->prepareHelpers(n);
+void cores(Session& s, std::istream& in) {
+    Engine& e = s.engine;
+    if (const std::optional<int32_t> value = numberArgument(in, "cores")) setHeldWithin(e, "Threads", *value);
+}
+
+// "memory N": the megabytes the tables may take, held within 1..the most.
+void memorySize(Session& s, std::istream& in) {
+    Engine& e = s.engine;
+    if (const std::optional<int32_t> value = numberArgument(in, "memory")) setHeldWithin(e, "Hash", *value);
 }
 
 // "option NAME=VALUE", for the options of the feature line; a value out of
 // range is held within it, and other options are refused.
-void option(Game& g, std::istream& in) {
+void option(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     std::string text;
     std::getline(in, text);
     const std::size_t at = text.find('=');
@@ -192,86 +203,99 @@ void option(Game& g, std::istream& in) {
         return;
     }
     const std::string name = at == std::string::npos || first >= at ? "" : text.substr(first, at - first);
-    if (name == "MultiPV") {
-        const int32_t n = std::clamp(wordToNumber(text.substr(at + 1)), 1, MAX_MULTI_PV);
-        g.changeLimits([&](SearchLimits& l) { l.multiPv = n; });
+    const EngineOption* o = findOption(name);
+    if (o && o->xboardFeature && o->name == name && o->type == OptionType::Spin) {
+        const int64_t n = std::clamp<int64_t>(wordToNumber(text.substr(at + 1)), o->min, o->maxValue());
+        o->apply(e, n, "", [](const std::string&) {});
     } else {
         sendLine("Error (unknown option): " + text.substr(first));
     }
 }
 
-void go(Game& g, std::istream&) {
-    g.interruptSearch();
-    g.prepareToMove(*g.position);
-    g.resumeAfterCommand();
+void go(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.interruptSearch();
+    e.prepareToMove();
+    e.resumeAfterCommand();
 }
 
-void legal(Game& g, std::istream&) {
-    std::lock_guard<std::mutex> lock(g.boardMutex);
-    listLegalMoves(g);
+void legal(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    const auto lock = e.lockBoard();
+    listLegalMoves(e.game());
 }
 
-void memory(Game&, std::istream&) { sendText(memoryReport(queryMemoryStatus())); }
+void memory(Session&, std::istream&) { sendText(memoryReport(queryMemoryStatus())); }
 
-void hard(Game& g, std::istream&) {
-    g.interruptSearch();
-    g.changeLimits([](SearchLimits& l) { l.ponderAllowed = 1; });
-    g.resumeAfterCommand();
+void hard(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.interruptSearch();
+    e.game().changeLimits([](SearchLimits& l) { l.ponderAllowed = 1; });
+    e.resumeAfterCommand();
 }
 
-void easy(Game& g, std::istream&) {
-    g.interruptSearch();
-    g.changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
-    g.resumeAfterCommand();
+void easy(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.interruptSearch();
+    e.game().changeLimits([](SearchLimits& l) { l.ponderAllowed = 0; });
+    e.resumeAfterCommand();
 }
 
-void force(Game& g, std::istream&) {
-    g.interruptSearch();
-    g.setForceMode(1);
+void force(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.interruptSearch();
+    e.game().setForceMode(true);
 }
 
-void result(Game& g, std::istream& in) {
+void result(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     skipRestOfLine(in);
-    g.interruptSearch();
-    if (xboardFrontEnd().icsMode)
+    e.interruptSearch();
+    if (s.xboard.icsMode)
         sendText("tellics resume\ntellics seek 15 0 r f\ntellics seek 5 0 r f\ntellics seek 2 0 r f\n");
 }
 
-void edit(Game& g, std::istream& in) {
-    g.interruptSearch();
-    editPosition(g, in);
-    g.resumeAfterCommand();
+void edit(Session& s, std::istream& in) {
+    Engine& e = s.engine;
+    e.interruptSearch();
+    editPosition(e, in);
+    e.resumeAfterCommand();
 }
 
-void undo(Game& g, std::istream&) {
-    g.interruptSearch();
-    if (!g.takeBack(*g.position)) sendLine("Takeback not possible");
-    g.resumeAfterCommand();
+void undo(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.interruptSearch();
+    if (!e.takeBack()) sendLine("Takeback not possible");
+    e.resumeAfterCommand();
 }
 
-void takeBackTwo(Game& g, std::istream&) {
-    g.interruptSearch();
-    if (!g.takeBack(*g.position)) sendLine("Takeback not possible");
-    g.takeBack(*g.position);
-    g.resumeAfterCommand();
+void takeBackTwo(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.interruptSearch();
+    if (!e.takeBack()) sendLine("Takeback not possible");
+    e.takeBack();
+    e.resumeAfterCommand();
 }
 
 // A running search goes on; the analysis starts when the play loop is free.
-void analyze(Game& g, std::istream&) {
-    state().analyze = 1;
-    g.setForceMode(0);
-    g.resumeAfterCommand();
+void analyze(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.game().setAnalysing(true);
+    e.game().setForceMode(false);
+    e.resumeAfterCommand();
 }
 
-void exitAnalysis(Game& g, std::istream&) {
-    state().analyze = 0;
-    g.interruptSearch();
+void exitAnalysis(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.game().setAnalysing(false);
+    e.interruptSearch();
 }
 
 // "level MPS BASE INC": only the whole minutes of the base time count (5:30
 // is 5 minutes); the number of moves and the increment (seconds, perhaps
 // with a fraction) are checked and not used.
-void level(Game& g, std::istream& in) {
+void level(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     std::string words[3];
     for (std::string& word : words) {
         const std::optional<std::string> given = argument(in, "level");
@@ -283,7 +307,7 @@ void level(Game& g, std::istream& in) {
         return;
     }
     const int32_t minutes = wordToNumber(words[1]);
-    g.changeLimits([&](SearchLimits& l) {
+    e.game().changeLimits([&](SearchLimits& l) {
         l.baseTime = scaled(minutes, 6000);
         l.clockRemaining = l.baseTime;
         l.timeMode = TimeMode::Clock;
@@ -292,57 +316,42 @@ void level(Game& g, std::istream& in) {
 
 // The engine's clock in centiseconds. With a fixed time per move the
 // interface still sends it before every move; the time per move stays.
-void engineClock(Game& g, std::istream& in) {
+void engineClock(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     const std::optional<int32_t> value = numberArgument(in, "time");
     if (!value) return;
     const int32_t centiseconds = std::max(*value, 0);
-    g.changeLimits([&](SearchLimits& l) {
+    e.game().changeLimits([&](SearchLimits& l) {
         l.clockRemaining = centiseconds;
         if (l.timeMode != TimeMode::FixedTime) l.baseTime = centiseconds;
     });
 }
 
-void load(Game& g, std::istream& in) {
+void load(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     const std::optional<std::string> name = argument(in, "load");
     if (!name) return;
-    g.interruptSearch();
-    g.loadPosition(name->c_str(), *g.position);
+    e.interruptSearch();
+    e.loadPosition(*name);
 }
 
-// Runs a long command on this thread. Meanwhile, once "quit" or the end of
-// the input has been read ahead, a watcher keeps stopping the search the
-// command runs (the bench's own, or the play loop's for "test"), so the
-// command ends within moments; the command itself asks inputEnding between
-// steps.
-template <class Command>
-void runGivingWay(Game& g, SearchSignals& search, Command command) {
-    std::atomic<bool> done{false};
-    std::thread watcher([&] {
-        while (!done.load()) {
-            if (g.inputEnding()) search.interrupt = 1;
-            std::this_thread::sleep_for(10ms);
-        }
-    });
-    command();
-    done = true;
-    watcher.join();
-}
-
-void test(Game& g, std::istream& in) {
+void test(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     const std::optional<std::string> name = argument(in, "test");
     if (!name) return;
-    g.interruptSearch();
-    runGivingWay(g, state(), [&] { runEpdTest(g, *name); });
+    e.interruptSearch();
+    e.runGivingWay([&] { runEpdTest(e, *name); });
 }
 
-void ics(Game&, std::istream& in) {
-    if (const std::optional<std::string> server = argument(in, "ics")) xboardFrontEnd().icsMode = *server != "-";
+void ics(Session& s, std::istream& in) {
+    if (const std::optional<std::string> server = argument(in, "ics")) s.xboard.icsMode = *server != "-";
 }
 
-void escapes(Game& g, std::istream&) {
-    std::lock_guard<std::mutex> lock(g.boardMutex);
-    if (!playableOrReported(*g.position, "")) return;
-    const auto escapes = g.position->listEscapes();
+void escapes(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    const auto lock = e.lockBoard();
+    if (!playableOrReported(e.game().position, "")) return;
+    const auto escapes = e.game().position.listEscapes();
     if (!escapes) return;
     std::string grid;
     for (int r = 8; r >= 1; --r) {
@@ -353,81 +362,119 @@ void escapes(Game& g, std::istream&) {
     for (const Move& m : escapes->moves) sendLine(m.toText());
 }
 
-void perft(Game& g, std::istream& in) {
+void perft(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     const std::optional<int32_t> depth = numberArgument(in, "perft");
     if (!depth) return;
-    g.interruptSearch();
+    e.interruptSearch();
     runPerftCommand(
-        *g.position, *depth, [&g] { return g.inputEnding(); }, *g.events);
-    g.resumeAfterCommand();
+        e.game().position, *depth, [&e] { return e.inputEnding(); }, e.events());
+    e.resumeAfterCommand();
 }
 
-void divide(Game& g, std::istream& in) {
+void divide(Session& s, std::istream& in) {
+    Engine& e = s.engine;
     const std::optional<int32_t> depth = numberArgument(in, "divide");
     if (!depth) return;
-    g.interruptSearch();
+    e.interruptSearch();
     runDivideCommand(
-        *g.position, *depth, [&g] { return g.inputEnding(); }, *g.events);
-    g.resumeAfterCommand();
+        e.game().position, *depth, [&e] { return e.inputEnding(); }, e.events());
+    e.resumeAfterCommand();
 }
 
-void bookMoves(Game& g, std::istream&) {
-    std::lock_guard<std::mutex> lock(g.boardMutex);
-    listBookMoves(*g.position);
+void bookMoves(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    const auto lock = e.lockBoard();
+    listBookMoves(e.book(), e.game().position);
 }
 
-void bench(Game& g, std::istream&) {
-    g.interruptSearch();
-    benchGivingWay(g);
-    g.resumeAfterCommand();
+void bench(Session& s, std::istream&) {
+    Engine& e = s.engine;
+    e.interruptSearch();
+    benchGivingWay(e);
+    e.resumeAfterCommand();
 }
 
 struct Command {
     const char* word;
-    void (*serve)(Game&, std::istream&);
+    void (*serve)(Session&, std::istream&);
 };
 
 // Tested in this order; the first entry with the word serves it.
 constexpr Command commands[] = {
-    {"help", help},         {"bd", board},           {"random", randomMode},
-    {"beep", beep},         {"new", newGame},        {"black", black},
-    {"white", white},       {"switch", switchSides}, {"sd", searchDepth},
-    {"st", secondsPerMove}, {"?", noReply},          {"ping", ping},
-    {"hint", hint},         {"protover", protover},  {"go", go},
-    {"accepted", accepted}, {"rejected", rejected},  {"legal", legal},
-    {"mem", memory},        {"cores", cores},        {"option", option},
-    {"name", ignoreLine},   {"rating", ignoreLine},  {"hard", hard},
-    {"easy", easy},         {"post", noReply},       {"nopost", noReply},
-    {"xboard", noReply},    {"force", force},        {"result", result},
-    {"edit", edit},         {"undo", undo},          {"remove", takeBackTwo},
-    {"analyze", analyze},   {"exit", exitAnalysis},  {"level", level},
-    {"time", engineClock},  {"otim", opponentClock}, {"computer", noReply},
-    {"load", load},         {"test", test},          {"ics", ics},
-    {".", noReply},         {"escapes", escapes},    {"perft", perft},
-    {"divide", divide},     {"bench", bench},        {"book", bookMoves},
+    {"help", help},
+    {"bd", board},
+    {"random", noReply},
+    {"beep", noReply},
+    {"new", newGame},
+    {"black", black},
+    {"white", white},
+    {"switch", switchSides},
+    {"sd", searchDepth},
+    {"st", secondsPerMove},
+    {"?", noReply},
+    {"ping", ping},
+    {"hint", hint},
+    {"protover", protover},
+    {"go", go},
+    {"accepted", accepted},
+    {"rejected", rejected},
+    {"legal", legal},
+    {"mem", memory},
+    {"cores", cores},
+    {"memory", memorySize},
+    {"option", option},
+    {"name", ignoreLine},
+    {"rating", ignoreLine},
+    {"hard", hard},
+    {"easy", easy},
+    {"post", noReply},
+    {"nopost", noReply},
+    {"xboard", noReply},
+    {"force", force},
+    {"result", result},
+    {"edit", edit},
+    {"undo", undo},
+    {"remove", takeBackTwo},
+    {"analyze", analyze},
+    {"exit", exitAnalysis},
+    {"level", level},
+    {"time", engineClock},
+    {"otim", opponentClock},
+    {"computer", noReply},
+    {"load", load},
+    {"test", test},
+    {"ics", ics},
+    {".", noReply},
+    {"escapes", escapes},
+    {"perft", perft},
+    {"divide", divide},
+    {"bench", bench},
+    {"book", bookMoves},
 };
 
 // Any other word is a move. A word that names no legal move leaves a
 // running search alone; a legal one stops it and is played.
-void userMove(Game& g, const std::string& text) {
-    if (g.refuseIllegalMove(text)) return;
-    g.interruptSearch();
-    g.enterUserMove(text);
-    g.resumeAfterCommand();
+void userMove(Engine& e, const std::string& text) {
+    if (e.refuseIllegalMove(text)) return;
+    e.interruptSearch();
+    e.game().enterUserMove(text);
+    e.resumeAfterCommand();
 }
 
 bool isEnPassantMark(const std::string& word) { return word == "e.p." || word == "ep"; }
 
 }  // namespace
 
-void benchGivingWay(Game& game) {
+void benchGivingWay(Engine& engine) {
     // A search of its own: the game's memory, signals and mate bounds stay
     // as they are.
-    auto search = std::make_unique<SearchState>();
-    runGivingWay(game, *search, [&] { runBench(game, *search); });
+    auto search = std::make_unique<SearchState>(engine.tables());
+    engine.runGivingWay(*search, [&] { runBench(engine, *search); });
 }
 
-void readCommands(Game& game, std::istream& in) {
+void readCommands(Session& session, std::istream& in) {
+    Engine& engine = session.engine;
     std::string word;
     // A word read after a move that turned out to be no part of it.
     std::string next;
@@ -442,24 +489,21 @@ void readCommands(Game& game, std::istream& in) {
         if (word == "uci") {
             // UCI for the rest of the process.
             skipRestOfLine(in);
-            game.interruptSearch();
-            readUciCommands(game, in);
+            engine.interruptSearch();
+            readUciCommands(engine, session.uci, in);
             break;
         }
         const auto* command =
             std::find_if(std::begin(commands), std::end(commands), [&](const Command& c) { return word == c.word; });
         if (command != std::end(commands))
-            command->serve(game, in);
+            command->serve(session, in);
         else if (readWordOnLine(in, next) && isEnPassantMark(next))
             // "exd6 e.p.": the mark written apart belongs to the move.
-            userMove(game, word + " " + std::exchange(next, std::string()));
+            userMove(engine, word + " " + std::exchange(next, std::string()));
         else
-            userMove(game, word);
+            userMove(engine, word);
         std::cout.flush();
     }
-    game.interruptSearch();
-    theSearchState->quit = 1;
-    // The main thread may destroy the game as soon as running drops, so this
-    // is the thread's last touch of it; the thread ends at once.
-    game.running = 0;
+    // The play loop ends; the thread ends at once.
+    engine.quit();
 }

@@ -5,28 +5,40 @@
 #include <istream>
 #include <string>
 
+#include "protocol/frontend.h"
+
+class Engine;
 class Game;
 class HashTables;
+class OpeningBook;
 class Position;
+
+// What the input thread serves: the engine and the front ends it attaches,
+// xboard's from the start and UCI's after "uci".
+struct Session {
+    Engine& engine;
+    XboardFrontEnd& xboard;
+    UciFrontEnd& uci;
+};
 
 // The input thread's body: serves commands until "quit" or the end of the
 // input (after "uci", UCI commands).
-void readCommands(Game& game, std::istream& in);
+void readCommands(Session& session, std::istream& in);
 // Runs the engine on standard input and output: the input thread on
 // readCommands, the play loop on this thread.
-void serveStandardInput(Game& game);
+void serveStandardInput(Engine& engine);
 // The board editor behind "edit", reading its words from in.
-void editPosition(Game& game, std::istream& in);
+void editPosition(Engine& engine, std::istream& in);
 // The bench ("bench" in both protocols), with no search running: a search
 // of its own, ended within moments once "quit" or the end of the input has
 // been read ahead.
-void benchGivingWay(Game& game);
+void benchGivingWay(Engine& engine);
 
 // Console reports.
 void printHelp();
-void printBoard(const Game& game, const Position& pos);
+void printBoard(Engine& engine, const Position& pos);
 void listLegalMoves(Game& game);
-void listBookMoves(Position& pos);
+void listBookMoves(OpeningBook* book, Position& pos);
 // What start-up says of the tables it got.
 std::string tableSizesText(const HashTables& tables);
 // Prints prefix, "Illegal position: " and the reason unless pos is playable.

@@ -6,8 +6,8 @@
 
 #include "board/sanity.h"
 #include "book/openingbook.h"
+#include "engine/engine.h"
 #include "game/boardtext.h"
-#include "game/game.h"
 #include "protocol/commands.h"
 #include "protocol/output.h"
 #include "search/hashtables.h"
@@ -54,13 +54,11 @@ void printHelp() {
     sendText(text);
 }
 
-void printBoard(const Game& game, const Position& pos) {
-    sendText(boardText(pos, game.thinkRequest.load(std::memory_order_acquire) != 0));
-}
+void printBoard(Engine& engine, const Position& pos) { sendText(boardText(pos, engine.searchRunning())); }
 
 void listLegalMoves(Game& game) {
-    if (!playableOrReported(*game.position, "")) return;
-    MoveList list = game.position->legalMoves();
+    if (!playableOrReported(game.position, "")) return;
+    MoveList list = game.position.legalMoves();
     std::string text;
     while (!list.isEmpty()) text += list.pop().toText() + "\n";
     sendText(text);
@@ -75,9 +73,9 @@ bool playableOrReported(const Position& pos, std::string_view prefix) {
 
 // The book moves of the position with their weights and shares, or "No
 // book moves".
-void listBookMoves(Position& pos) {
+void listBookMoves(OpeningBook* book, Position& pos) {
     std::vector<BookChoice> choices;
-    if (theOpeningBook) choices = theOpeningBook->movesFor(pos);
+    if (book) choices = book->movesFor(pos);
     uint64_t total = 0;
     for (const BookChoice& c : choices) total += c.weight;
     if (choices.empty()) {

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "board/sanity.h"
-#include "game/game.h"
+#include "engine/engine.h"
 #include "notation/notation.h"
 #include "notation/words.h"
 #include "protocol/commands.h"
 
-void editPosition(Game& game, std::istream& in) {
-    Position& pos = *game.position;
+void editPosition(Engine& engine, std::istream& in) {
+    Game& game = engine.game();
+    Position& pos = game.position;
     int colourOffset = 0;  // White first; Black codes are the White ones plus 7
     std::string word;
     while (readWord(in, word) && word != ".") {

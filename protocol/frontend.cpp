@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "game/game.h"
 #include "protocol/output.h"
 #include "protocol/thinkingline.h"
-#include "search/searchstate.h"
 
 void StandardOutputFrontEnd::line(std::string_view text) { sendLine(text); }
 void StandardOutputFrontEnd::text(std::string_view text) { sendText(text); }
@@ -14,13 +14,13 @@ void XboardFrontEnd::iteration(const IterationReport& r) {
     sendText(xboardThinkingLine(r));
 }
 
-void XboardFrontEnd::searchEnded(const SearchResult& result, const SearchLimits& limits, const Position& root) {
-    const SearchState& ss = *theSearchState;
+void XboardFrontEnd::searchEnded(const SearchResult& result, const SearchLimits& limits, const Position& root,
+                                 int32_t millis) {
     const std::string last = summary;
     summary.clear();
     // Tell the server about the engine's own move.
-    if (!icsMode || ss.analyze.load() || ss.quit.load() || limits.engineSide != root.sideToMove) return;
-    sendText(whisperLine(result, last, ss.startTime.elapsedTo(ClockReading::now())));
+    if (!icsMode || limits.mode == SearchMode::Analyse || limits.engineSide != root.sideToMove) return;
+    sendText(whisperLine(result, last, millis));
 }
 
 void XboardFrontEnd::unplayable(const std::string& why) { sendLine("tellusererror Illegal position: " + why); }
@@ -59,14 +59,4 @@ void UciFrontEnd::answer(const SearchResult* result, Position& root) {
         root.unmakeMove(&*chosen);
     }
     sendLine(answer);
-}
-
-XboardFrontEnd& xboardFrontEnd() {
-    static XboardFrontEnd frontEnd;
-    return frontEnd;
-}
-
-UciFrontEnd& uciFrontEnd() {
-    static UciFrontEnd frontEnd;
-    return frontEnd;
 }

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "game/events.h"
-#include "game/game.h"
 
 // Both write to standard output, a line at a time.
 class StandardOutputFrontEnd : public GameEvents {
@@ -19,7 +18,8 @@ public:
 class XboardFrontEnd : public StandardOutputFrontEnd {
 public:
     void iteration(const IterationReport& r) override;
-    void searchEnded(const SearchResult& result, const SearchLimits& limits, const Position& root) override;
+    void searchEnded(const SearchResult& result, const SearchLimits& limits, const Position& root,
+                     int32_t millis) override;
     void unplayable(const std::string& why) override;
 
     // Connected to a chess server ("ics"): whisper after each search.
@@ -40,7 +40,3 @@ public:
     bool playsMoves() const override { return false; }
     void answer(const SearchResult* result, Position& root) override;
 };
-
-// The front ends of the program, one of each.
-XboardFrontEnd& xboardFrontEnd();
-UciFrontEnd& uciFrontEnd();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 #include <string_view>
+#include <utility>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/emscripten.h>
@@ -49,7 +50,8 @@ std::istream& InputReader::standardInput() { return std::cin; }
 
 #endif
 
-InputReader::InputReader(std::istream& source) : in_(&queue_) {
+InputReader::InputReader(std::istream& source, std::function<void()> onEnding)
+    : in_(&queue_), onEnding_(std::move(onEnding)) {
     thread_ = std::thread([this, &source] { readAll(source); });
 }
 
@@ -57,12 +59,18 @@ void InputReader::finish() {
     if (thread_.joinable()) thread_.join();
 }
 
-void InputReader::letGo() {
-    if (!thread_.joinable()) return;
-    if (ending())
-        thread_.join();
-    else
+bool InputReader::letGo() {
+    {
+        std::lock_guard<std::mutex> lock(onEndingMutex_);
+        onEnding_ = nullptr;
+    }
+    if (!thread_.joinable()) return true;
+    if (!ending()) {
         thread_.detach();
+        return false;
+    }
+    thread_.join();
+    return true;
 }
 
 void InputReader::readAll(std::istream& source) {
@@ -96,6 +104,8 @@ void InputReader::readAll(std::istream& source) {
     }
     ending_.store(1, std::memory_order_release);
     queue_.close();
+    std::lock_guard<std::mutex> lock(onEndingMutex_);
+    if (onEnding_) onEnding_();
 }
 
 void InputReader::Queue::append(const char* text, std::size_t length) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <mutex>
 #include <streambuf>
@@ -22,10 +23,10 @@
 class InputReader {
 public:
     // Starts the reading thread on source. The thread ends after a line whose
-    // first word is "quit", or at the end of the source; it may still be
-    // waiting for input when the program ends, so the program creates its
-    // reader once and never destroys it.
-    explicit InputReader(std::istream& source);
+    // first word is "quit", or at the end of the source, and then calls
+    // onEnding (if any) once. It may still be waiting for input when the
+    // program ends: see letGo.
+    explicit InputReader(std::istream& source, std::function<void()> onEnding = {});
     // The engine's standard input: std::cin, or in the WebAssembly build the
     // text the page passes in through the exported tolvane_input().
     static std::istream& standardInput();
@@ -44,9 +45,11 @@ public:
     // Waits for the reading thread to end (the source must end or quit).
     void finish();
     // For the end of the program: waits for the thread when it has read its
-    // last line, and otherwise leaves it waiting for input (the interpreter
-    // met "quit" in the middle of a line) to end with the program.
-    void letGo();
+    // last line and returns true (the reader may then be destroyed), and
+    // otherwise leaves it waiting for input (the interpreter met "quit" in
+    // the middle of a line) to end with the program, calling onEnding no
+    // more, and returns false: the reader must then live on.
+    bool letGo();
 
 private:
     // The text read so far and not yet taken by the interpreter; taking
@@ -75,5 +78,7 @@ private:
     Queue queue_;
     std::istream in_;
     std::atomic<uint8_t> ending_{0};
+    std::mutex onEndingMutex_;
+    std::function<void()> onEnding_;
     std::thread thread_;
 };

@@ -3,21 +3,24 @@
 #include <iostream>
 #include <thread>
 
-#include "game/game.h"
+#include "engine/engine.h"
 #include "protocol/commands.h"
 #include "protocol/frontend.h"
 #include "protocol/inputreader.h"
 
-void serveStandardInput(Game& game) {
-    // The reader may still wait for input when the program ends, so it is
-    // made once and lives as long as the program.
-    static InputReader* const reader = new InputReader(InputReader::standardInput());
-    game.events = &xboardFrontEnd();
-    game.endOfInput = [] { return reader->ending(); };
-    std::thread interpreter([&game] { readCommands(game, reader->stream()); });
-    game.playLoop();
+void serveStandardInput(Engine& engine) {
+    XboardFrontEnd xboard;
+    UciFrontEnd uci;
+    Session session{engine, xboard, uci};
+    engine.attach(xboard);
+    // The reader may still wait for input when the program ends: it is then
+    // let go, to end with the program.
+    auto* const reader = new InputReader(InputReader::standardInput(), [&engine] { engine.inputEnds(); });
+    engine.setInputEnding([reader] { return reader->ending(); });
+    std::thread interpreter([&session, reader] { readCommands(session, reader->stream()); });
+    engine.playLoop();
     // The input thread has served "quit" (or met the end of input) and is ending.
     interpreter.join();
-    reader->letGo();
-    game.endOfInput = nullptr;
+    engine.setInputEnding(nullptr);
+    if (reader->letGo()) delete reader;
 }

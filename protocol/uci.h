@@ -13,11 +13,15 @@
 #include "board/move.h"
 #include "search/limits.h"
 
-class Game;
-class Position;
+#include "engine/tablesize.h"  // IWYU pragma: export
 
-// The input thread's body after "uci": returns at "quit" or the end of input.
-void readUciCommands(Game& game, std::istream& in);
+class Engine;
+class Position;
+class UciFrontEnd;
+
+// The input thread's body after "uci", with frontEnd attached: returns at
+// "quit" or the end of input.
+void readUciCommands(Engine& engine, UciFrontEnd& frontEnd, std::istream& in);
 
 // The legal move of pos named by text in coordinate form (e2e4, e7e8q,
 // castling as the king's move), in either case; nothing when none is.
@@ -43,11 +47,3 @@ UciGo parseGo(const std::vector<std::string>& words, uint8_t sideToMove);
 // root's moves; each other word is named in a complaint and left out, and
 // when none is legal every move is searched.
 void chooseRootMoves(UciGo& go, Position& pos);
-
-// Slots of the tables (a power of two of the "-h" family) that fit in the
-// given number of megabytes, and the megabytes a number of slots takes.
-uint32_t tableSlotsFor(int64_t megabytes);
-int64_t megabytesFor(uint32_t slots);
-// The largest Hash offered: the largest tables, or in a WebAssembly module
-// the largest that fit in three quarters of its heap limit.
-int64_t largestHashMegabytes();

@@ -8,7 +8,7 @@
 #include "board/position.h"
 #include "board/sanity.h"
 #include "book/polyglot.h"
-#include "game/game.h"
+#include "engine/engine.h"
 #include "notation/fen.h"
 #include "notation/words.h"
 #include "protocol/output.h"
@@ -46,13 +46,13 @@ std::string uciEvaluationLine(const Position& pos) {
     return line;
 }
 
-void uciPerft(Game& game, const std::string& depthText) {
+void uciPerft(Engine& engine, const std::string& depthText) {
     const std::optional<int32_t> depth = wholeNumber(depthText);
     if (!depth) {
         sendLine("info string go perft: a number of plies is needed, not '" + depthText + "'");
         return;
     }
-    std::lock_guard<std::mutex> lock(game.boardMutex);
+    const auto lock = engine.lockBoard();
     runUciPerftCommand(
-        *game.position, *depth, [&game] { return game.inputEnding(); }, *game.events);
+        engine.game().position, *depth, [&engine] { return engine.inputEnding(); }, engine.events());
 }

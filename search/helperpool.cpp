@@ -47,7 +47,7 @@ int SearchState::nextDepth() const {
 bool SearchState::leaderEnds() const {
     if (!leader) return false;
     if (leader->stop.load(std::memory_order_relaxed) || leader->interrupt.load(std::memory_order_relaxed) ||
-        leader->quit.load(std::memory_order_relaxed))
+        leader->SearchSignals::quit.load(std::memory_order_relaxed))
         return true;
     const int64_t end = leader->deadline.load(std::memory_order_relaxed);
     if (end == NO_DEADLINE) return false;

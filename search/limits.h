@@ -24,7 +24,13 @@ enum class TimeMode : uint8_t {
     FixedDepth,  // fixedDepth iterations, no time limit ("sd"; UCI depth)
 };
 
+// What a request to think is for: a move to play (or answer), thinking on
+// the opponent's time until the expected move comes or a command ends it,
+// or an analysis that goes on until a command ends it.
+enum class SearchMode : uint8_t { Play, Ponder, Analyse };
+
 struct SearchLimits {
+    SearchMode mode = SearchMode::Play;
     TimeMode timeMode = TimeMode::Clock;
     int32_t fixedDepth = MAX_ITERATION;
     // Clock mode: the base time or the last "time" value, centiseconds.

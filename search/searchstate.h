@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,6 +22,8 @@
 #include "board/types.h"
 #include "search/limits.h"
 #include "search/report.h"
+
+class HashTables;
 
 // Wall-clock reading with whole seconds and milliseconds.
 struct ClockReading {
@@ -130,6 +133,7 @@ struct RunningSearch {
 class SearchState : public SearchSignals, public SearchMemory, public RunningSearch {
 public:
     SearchState();
+    explicit SearchState(HashTables&) : SearchState() {}
     ~SearchState();
     SearchState(const SearchState&) = delete;
     SearchState& operator=(const SearchState&) = delete;
@@ -138,6 +142,30 @@ public:
     // completed iteration goes to report (when it is set).
     SearchResult think(const Position& game, const GameKeys& keys, const SearchLimits& limits,
                        const IterationReporter& report = {}, const RootMoveReporter& rootMove = {});
+
+    // The signals, for the thread that hands requests over and commands.
+    // Before a request is handed over: clears an earlier abandon and starts
+    // pondering when the request ponders (so a ponderhit that comes before
+    // the search starts is not lost).
+    void beginRequest(SearchMode mode) {
+        interrupt = 0;
+        pondering = mode == SearchMode::Ponder ? 1 : 0;
+        analyze = mode == SearchMode::Analyse ? 1 : 0;
+    }
+    void ponderHit() { pondering = 0; }
+    bool isPondering() const { return pondering.load() != 0; }
+    void abandon() { interrupt = 1; }
+    bool isAbandoned() const { return interrupt.load() != 0; }
+    void quit() { SearchSignals::quit = 1; }
+    bool isQuitting() const { return SearchSignals::quit.load() != 0; }
+    void clearSignals() {
+        SearchSignals::quit = 0;
+        interrupt = 0;
+        analyze = 0;
+        pondering = 0;
+        timedOut = 0;
+    }
+    void clearHistory() { std::memset(history, 0, sizeof history); }
 
     // Empty tables as well as an empty memory.
     void clearSearchMemory();

@@ -10,8 +10,8 @@ inline bool SearchState::searchMustEnd() {
     // search answers with and takes well under a millisecond: only the end
     // of the program cuts it short.
     if (stop.load(std::memory_order_relaxed) || interrupt.load(std::memory_order_relaxed) ||
-        quit.load(std::memory_order_relaxed)) {
-        if (depth <= 1 && !quit.load(std::memory_order_relaxed)) return false;
+        SearchSignals::quit.load(std::memory_order_relaxed)) {
+        if (depth <= 1 && !SearchSignals::quit.load(std::memory_order_relaxed)) return false;
         stop.store(1, std::memory_order_relaxed);
         return true;
     }

@@ -195,7 +195,7 @@ void SearchState::holdUntilInterrupted() {
     // (every command that ends one interrupts it).
     // A ponder search that the opponent's expected move turns into a timed
     // one ("ponderhit") ends here too.
-    while (!interrupt.load(std::memory_order_relaxed) && !quit.load(std::memory_order_relaxed) &&
+    while (!interrupt.load(std::memory_order_relaxed) && !SearchSignals::quit.load(std::memory_order_relaxed) &&
            !(ponderStart && !pondering.load(std::memory_order_relaxed))) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -297,12 +297,8 @@ int runAnnotate(const std::vector<std::string>& args) {
         std::cerr << "tolvane -annotate: the output '" << o.output << "' is the games file itself" << std::endl;
         return 1;
     }
-    // Making moves keeps the position keys, so the key table must exist
-    // before the first game is read; its size report has no place here.
-    std::streambuf* const shown = std::cout.rdbuf(nullptr);
-    theHashTables = new HashTables(tableMaskFor(o.hashMb));
-    std::cout.rdbuf(shown);
-    const std::unique_ptr<HashTables> tables(theHashTables);
+    // The tables every job's search shares.
+    const auto tables = std::make_unique<HashTables>(tableMaskFor(o.hashMb));
 
     run.reader = std::make_unique<SourceReader>(in);
     SourceGame first;
@@ -335,7 +331,7 @@ int runAnnotate(const std::vector<std::string>& args) {
     run.progressLine = TOLVANE_ISATTY(2) != 0;
 
     run.jobs = std::make_unique<Run::JobProgress[]>(static_cast<std::size_t>(o.jobs));
-    for (int j = 0; j < o.jobs; ++j) run.searches.push_back(std::make_unique<SearchState>());
+    for (int j = 0; j < o.jobs; ++j) run.searches.push_back(std::make_unique<SearchState>(*tables));
     interruptSignal.store(false);
     const auto previousInt = std::signal(SIGINT, onInterrupt);
     const auto previousTerm = std::signal(SIGTERM, onInterrupt);

@@ -11,9 +11,8 @@
 
 #include "board/move.h"
 #include "board/position.h"
-#include "game/game.h"
+#include "engine/engine.h"
 #include "notation/fen.h"
-#include "search/hashtables.h"
 #include "search/searchstate.h"
 #include "tools/tools.h"
 
@@ -53,15 +52,15 @@ constexpr std::array<const char*, 26> BENCH_POSITIONS = {
 
 }  // namespace
 
-void runBench(Game& game, SearchState& search) {
-    GameEvents& out = *game.events;
+void runBench(Engine& engine, SearchState& search) {
+    GameEvents& out = engine.events();
     // The tables are shared with the game's search: they start empty.
     search.waitForHelpers();
-    theHashTables->clear();
+    engine.tables().clear();
 
     // With one thread the node count is the signature; with more ("cores")
     // it varies from run to run, and the speed is the point.
-    const int32_t threads = game.limits().threads;
+    const int32_t threads = engine.options().threads;
     auto pos = std::make_unique<Position>();
     uint64_t total = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -69,7 +68,7 @@ void runBench(Game& game, SearchState& search) {
     bool completed = true;
     for (const char* fen : BENCH_POSITIONS) {
         // "quit" or the end of the input ends the bench (its search is stopped too).
-        if (game.inputEnding()) {
+        if (engine.inputEnding()) {
             completed = false;
             break;
         }
@@ -78,7 +77,7 @@ void runBench(Game& game, SearchState& search) {
         SearchLimits limits = SearchLimits::fixedDepthSearch(BENCH_DEPTH, pos->sideToMove);
         limits.threads = threads;
         const SearchResult result = search.think(*pos, GameKeys(), limits);
-        if (game.inputEnding()) {
+        if (engine.inputEnding()) {
             completed = false;
             break;
         }

@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "board/sanity.h"
+#include "engine/engine.h"
 #include "game/boardtext.h"
-#include "game/game.h"
 #include "notation/epdreader.h"
 #include "notation/words.h"
-#include "search/searchstate.h"
 #include "tools/tools.h"
 
 namespace {
@@ -44,9 +43,9 @@ uint64_t averageSpeed(const TestTotals& t) {
 
 }  // namespace
 
-void runEpdTest(Game& game, const std::string& fileName) {
-    SearchState& s = *theSearchState;
-    GameEvents& out = *game.events;
+void runEpdTest(Engine& engine, const std::string& fileName) {
+    Game& game = engine.game();
+    GameEvents& out = engine.events();
     if (game.limits().timeMode == TimeMode::Clock) {
         out.line("Testing can only be done with fixed depth or fixed time (commands sd and st)");
         return;
@@ -63,13 +62,12 @@ void runEpdTest(Game& game, const std::string& fileName) {
     }
 
     // The engine plays the side to move of every record, whatever the modes were.
-    game.setForceMode(0);
-    s.analyze = 0;
-    game.epdTestRunning = 1;
+    game.setForceMode(false);
+    game.setAnalysing(false);
     TestTotals totals;
     // "quit" or the end of the input ends the run: the search under way is
     // stopped and the records done so far are reported.
-    while (!reader.atEnd() && !game.inputEnding()) {
+    while (!reader.atEnd() && !engine.inputEnding()) {
         if (!reader.readPosition()) {
             // A line that is no record is named, so a suite with a stray line
             // shows why it runs fewer positions than it has lines.
@@ -78,7 +76,7 @@ void runEpdTest(Game& game, const std::string& fileName) {
                          ")");
             continue;
         }
-        Position& pos = *game.position;
+        Position& pos = game.position;
         placeRecord(reader, pos);
         game.record.restartGameRecord();
         const std::optional<std::string> id = reader.id();
@@ -90,32 +88,30 @@ void runEpdTest(Game& game, const std::string& fileName) {
         }
 
         game.setEngineSide(pos.sideToMove);
-        s.resetMateBounds();
+        engine.resetMateBounds();
         out.line("Position loaded" + (id ? ": " + *id : std::string()) + " " + (best ? "Best move: " + *best : ""));
         out.text(boardText(pos, false));
 
         // A record with no legal move is searched by nobody: its figures
         // count as zero.
-        game.resumeAfterCommand();
-        game.waitUntilIdle();
-        const SearchResult& result = game.lastResult;
-        if (game.inputEnding()) {
+        const SearchResult result = engine.searchSuitePosition();
+        if (engine.inputEnding()) {
             // The record was not searched to the end: it is not counted.
-            if (!game.record.gameMoves->isEmpty()) game.takeBack(pos);
+            if (!game.record.gameMoves->isEmpty()) engine.takeBack();
             break;
         }
 
         // The engine's move, if it played one, is compared by the placement it reaches.
         const bool engineMoved = !game.record.gameMoves->isEmpty();
         const uint32_t reached = pos.hashKey;
-        if (engineMoved) game.takeBack(pos);
+        if (engineMoved) engine.takeBack();
         if (best) {
             for (const std::string& word : splitWords(*best)) {
                 const int16_t before = game.record.gameMoves->size();
                 game.enterUserMove(word);
                 if (game.record.gameMoves->size() == before) continue;  // not a legal move here
                 const bool same = pos.hashKey == reached;
-                game.takeBack(pos);
+                engine.takeBack();
                 if (engineMoved && same) {
                     ++totals.solutions;
                     break;
@@ -127,7 +123,6 @@ void runEpdTest(Game& game, const std::string& fileName) {
         totals.depth += static_cast<uint64_t>(std::max(result.lastDepth, 0));
         ++totals.positions;
     }
-    game.epdTestRunning = 0;
 
     out.line("Test " + name + " completed (Tolvane v" + VERSION + ")");
     out.line("Number of test positions: " + std::to_string(totals.positions));

@@ -1,15 +1,15 @@
 // The developers' commands: the bench, the EPD test runner. Each writes
-// through the game's front end and leaves the game as it was.
+// through the engine's front end and leaves the game as it was.
 #pragma once
 
 #include <string>
 
-class Game;
+class Engine;
 class SearchState;
 
 // Searches the built-in positions to a fixed depth with search, a fresh
 // search state of the bench's own, on emptied tables; the total node count
 // is the engine's behavioural signature.
-void runBench(Game& game, SearchState& search);
+void runBench(Engine& engine, SearchState& search);
 // Runs an EPD suite at the fixed depth or time per move of the settings.
-void runEpdTest(Game& game, const std::string& fileName);
+void runEpdTest(Engine& engine, const std::string& fileName);

@@ -21,7 +21,7 @@ using std::chrono::milliseconds;
 
 const std::string featureLine =
     "feature setboard=0 myname=\"Tolvane 1.31\" ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 "
-    "sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 option=\"MultiPV -spin 1 1 64\" done=1";
+    "sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 memory=1 option=\"MultiPV -spin 1 1 64\" done=1";
 
 const std::string startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 

@@ -16,15 +16,11 @@ namespace fuzz {
 // Searches pos (playable, with at least one legal move) to the given depth
 // with the engine to move, and returns the move found (empty when none).
 inline Move searchedMove(Position& pos, int depth) {
-    SearchState& s = *theSearchState;
     // What earlier searches learnt would make the result depend on earlier
-    // inputs; every search starts afresh.
+    // inputs: every search starts afresh, on emptied tables.
+    auto search = std::make_unique<SearchState>(fuzzTables());
+    SearchState& s = *search;
     s.clearSearchMemory();
-    s.pondering = 0;
-    s.analyze = 0;
-    s.interrupt = 0;
-    s.quit = 0;
-    s.resetMateBounds();
 
     const BoardState before(pos);
     const Move best = s.think(pos, GameKeys(), SearchLimits::fixedDepthSearch(depth, pos.sideToMove)).move;

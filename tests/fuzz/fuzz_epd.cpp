@@ -27,6 +27,12 @@
 
 namespace {
 
+// One game serves every input.
+Game& game() {
+    static Game* const g = new Game;
+    return *g;
+}
+
 // Records walked per file type; the rest of a long file is left unread.
 constexpr int MAX_RECORDS = 24;
 // Depth of the search of each playable EPD record.
@@ -122,7 +128,7 @@ void examine(Position& pos) {
     fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the cached evaluation agrees with the fresh one");
     pos.listEscapes();
     fuzz::check(fuzz::BoardState(pos) == before, "listEscapes leaves the position as it was");
-    theGame->checkGameOver(&legal, pos);
+    game().checkGameOver(&legal, pos);
 }
 
 int searchesLeft = 0;
@@ -140,11 +146,11 @@ void typeBestMoves(Position& pos, const std::optional<std::string>& best) {
     const fuzz::BoardState before(pos);
     const std::vector<std::string> bm = words(*best);
     for (std::size_t i = 0; i < bm.size() && i < 8; ++i) {
-        const int16_t played = theGame->record.gameMoves->size();
-        theGame->enterUserMove(bm[i]);
-        if (theGame->record.gameMoves->size() == played) continue;
+        const int16_t played = game().record.gameMoves->size();
+        game().enterUserMove(bm[i]);
+        if (game().record.gameMoves->size() == played) continue;
         fuzz::checkBookkeeping(pos);
-        fuzz::check(theGame->takeBack(pos), "a typed move can be taken back");
+        fuzz::check(game().takeBack(pos), "a typed move can be taken back");
         fuzz::check(fuzz::BoardState(pos) == before, "taking back a typed move restores the position");
     }
 }
@@ -173,13 +179,13 @@ void walkRecords(const std::string& path) {
     std::string name = path;
     EpdReader reader;
     fuzz::check(reader.open(name), "the scratch file opens");
-    Position& pos = *theGame->position;
+    Position& pos = game().position;
     for (int n = 0; n < MAX_RECORDS && !reader.atEnd(); ++n) {
         const bool read = reader.readPosition();
         checkFields(reader);
         if (!read) continue;
         placeRecord(reader, pos);
-        theGame->record.restartGameRecord();
+        game().record.restartGameRecord();
         const std::optional<std::string> best = reader.bestMoves();
         if (firstTime(pos, Use::Examine)) examine(pos);
         // The test runner searches every record of an EPD file; searching
@@ -192,19 +198,19 @@ void walkRecords(const std::string& path) {
 }
 
 void resetGame() {
-    Position& pos = *theGame->position;
+    Position& pos = game().position;
     pos.setInitialPosition();
     pos.computeHashKeys();
     pos.recomputeDerivedState();
     pos.pliesMade = 0;
-    theGame->record.restartGameRecord();
+    game().record.restartGameRecord();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::makeHashTables();
-    theGame = new Game;
+    fuzz::silenceOutput();
+    game();
     paths();
     return 0;
 }
@@ -221,9 +227,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The "load" command itself, which reads the first record only.
     for (const std::string* path : {&p.fen, &p.epd}) {
         resetGame();
-        theGame->loadPosition(path->c_str(), *theGame->position);
-        fuzz::checkBookkeeping(*theGame->position);
-        isPlayablePosition(*theGame->position, nullptr);
+        game().loadPosition(path->c_str(), game().position);
+        fuzz::checkBookkeeping(game().position);
+        isPlayablePosition(game().position, nullptr);
     }
     return 0;
 }

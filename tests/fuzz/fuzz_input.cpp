@@ -23,7 +23,7 @@
 #include "board/move.h"
 #include "board/perft.h"
 #include "board/sanity.h"
-#include "game/game.h"
+#include "engine/engine.h"
 #include "notation/words.h"
 #include "protocol/commands.h"
 #include "protocol/frontend.h"
@@ -87,7 +87,8 @@ std::string fileName(const std::string& word) {
 // that no search is ever requested:
 // - "go", "analyze", "test" and "bench" would hand the game to the play loop
 //   and wait for it; they become "force" ("go" is served after the input,
-//   see checkGame);
+//   see checkGame); "memory" would size the tables to whatever it names,
+//   and becomes "force" too;
 // - "new", "white" and "black" leave force mode; "force" follows each;
 // - the word after "perft" or "divide" is held at a small depth;
 // - the word after "load" is a name in the scratch directory.
@@ -112,7 +113,7 @@ std::string neutralise(const std::string& text, bool& goTyped) {
 
         if (nameNext)
             out += fileName(word);
-        else if (word == "go" || word == "analyze" || word == "test" || word == "bench")
+        else if (word == "go" || word == "analyze" || word == "test" || word == "bench" || word == "memory")
             out += "force";
         else if (word == "new" || word == "white" || word == "black")
             out += word + " force";
@@ -130,9 +131,10 @@ std::string neutralise(const std::string& text, bool& goTyped) {
 // After the input: the board's bookkeeping holds; if "go" was typed, the
 // engine moves as the play loop would make it move (a shallow search, the
 // move); the result test runs; and every move of the game can be taken back.
-void checkGame(Game& game, bool goTyped) {
-    Position& pos = *game.position;
-    fuzz::check(game.thinkRequest == 0, "no search was requested");
+void checkGame(Engine& engine, bool goTyped) {
+    Game& game = engine.game();
+    Position& pos = game.position;
+    fuzz::check(!engine.searchRunning(), "no search was requested");
     fuzz::checkBookkeeping(pos);
     if (isPlayablePosition(pos, nullptr)) {
         MoveList legal = pos.legalMoves();
@@ -146,7 +148,7 @@ void checkGame(Game& game, bool goTyped) {
             result.completed = true;
             const int16_t played = game.record.gameMoves->size();
             // As the play loop plays it: with the limits of the search that found it.
-            game.playEngineMove(result, SearchLimits::fixedDepthSearch(SEARCH_DEPTH, pos.sideToMove), pos);
+            game.playSearchedMove(result, SearchLimits::fixedDepthSearch(SEARCH_DEPTH, pos.sideToMove), pos);
             fuzz::check(game.record.gameMoves->size() == played + 1, "the engine plays the move it found");
             fuzz::checkBookkeeping(pos);
             legal = pos.legalMoves();
@@ -161,33 +163,34 @@ void checkGame(Game& game, bool goTyped) {
 }
 
 // The game as it stands after start-up, restored before every input. One
-// Game serves every input: building a Position costs more than a run.
+// engine serves every input: building one costs more than a run.
 Position* startPosition = nullptr;
+Engine* engine = nullptr;
+XboardFrontEnd* xboard = nullptr;
+UciFrontEnd* uci = nullptr;
 
-void resetGame(Game& game) {
-    SearchState& s = *theSearchState;
-    game.resetForNewGame(*game.position);
-    *game.position = *startPosition;
+void resetGame(Engine& e) {
+    e.reopen();
+    e.newGame();
+    Game& game = e.game();
+    game.position = *startPosition;
     game.setLimits(SearchLimits());
-    game.randomFlag = 0;
-    game.beepFlag = 1;
-    s.depth = 0;
-    s.stop = 0;
-    game.thinkRequest = 0;
+    e.changeOptions([](OptionValues& v) { v = OptionValues(); });
     std::fill(std::begin(game.record.repKeys), std::end(game.record.repKeys), 0u);
     std::fill(std::begin(game.record.claimKeys), std::end(game.record.claimKeys), GamePositionKey{});
-    game.searchWasRunning = 0;
-    game.running = 1;
+    e.attach(*xboard);
+    xboard->icsMode = false;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::makeHashTables();
+    fuzz::silenceOutput();
     paths();
-    theGame = new Game;
-    theGame->events = &xboardFrontEnd();
-    startPosition = new Position(*theGame->position);
+    engine = new Engine(1023);
+    xboard = new XboardFrontEnd;
+    uci = new UciFrontEnd;
+    startPosition = new Position(engine->game().position);
     return 0;
 }
 
@@ -203,10 +206,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         fuzz::writeFile(paths().fen, bytes + start, size - start);
     }
 
-    resetGame(*theGame);
+    resetGame(*engine);
     bool goTyped = false;
     std::istringstream in(neutralise(commands, goTyped));
-    readCommands(*theGame, in);
-    checkGame(*theGame, goTyped);
+    Session session{*engine, *xboard, *uci};
+    readCommands(session, in);
+    checkGame(*engine, goTyped);
     return 0;
 }

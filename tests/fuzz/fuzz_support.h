@@ -35,11 +35,10 @@ inline void silenceOutput() {
     if (!std::getenv("FUZZ_VERBOSE")) std::cout.rdbuf(&sink);
 }
 
-// The key table and small search tables, made once per process (the table
-// sizes are printed, so output is silenced first).
-inline void makeHashTables() {
-    silenceOutput();
-    if (!theHashTables) theHashTables = new HashTables(1023);
+// Small search tables, made once per process and kept to its end.
+inline HashTables& fuzzTables() {
+    static HashTables* const tables = new HashTables(1023);
+    return *tables;
 }
 
 // A directory of this process's own under the temporary directory.

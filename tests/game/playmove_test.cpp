@@ -16,7 +16,7 @@ protected:
     std::string play(int16_t score, const Move& best) {
         result.move = best;
         result.score = score;
-        return captured([&] { game->playEngineMove(result, limits, position()); });
+        return captured([&] { game->playSearchedMove(result, limits, position()); });
     }
     void SetUp() override {
         FrontFixture::SetUp();
@@ -40,24 +40,21 @@ TEST_F(PlayEngineMoveTest, PlaysOnlyAFinishedSearchForTheEngineSide) {
         int fixedDepth;
         int finished;
         int16_t score;
-        int interrupt;
-        int analyze;
+        int analyse;
         int engineSide;
         bool played;
     };
     const Case cases[] = {
-        {"clock, time used up", 0, 1, 4, 31, 0, 10, 0, 0, 1, true},
-        {"fixed time, time used up", 1, 1, 4, 31, 0, 10, 0, 0, 1, true},
-        {"clock, still running", 0, 0, 4, 31, 0, 10, 0, 0, 1, false},
-        {"clock, deepest iteration done", 0, 0, 31, 31, 1, 10, 0, 0, 1, true},
-        {"fixed depth reached", 2, 0, 5, 5, 1, 10, 0, 0, 1, true},
-        {"fixed depth not reached", 2, 0, 4, 5, 0, 10, 0, 0, 1, false},
-        {"mate found", 0, 0, 3, 31, 0, 29997, 0, 0, 1, true},
-        {"mated", 0, 0, 3, 31, 0, -29996, 0, 0, 1, true},
-        {"interrupted by a command", 0, 1, 4, 31, 0, 29997, 1, 0, 1, false},
-        {"interrupted at the fixed depth", 2, 0, 5, 5, 0, 10, 1, 0, 1, false},
-        {"analysis", 0, 1, 4, 31, 0, 10, 0, 1, 1, false},
-        {"ponder search", 0, 1, 4, 31, 0, 10, 0, 0, 0, false},
+        {"clock, time used up", 0, 1, 4, 31, 0, 10, 0, 1, true},
+        {"fixed time, time used up", 1, 1, 4, 31, 0, 10, 0, 1, true},
+        {"clock, still running", 0, 0, 4, 31, 0, 10, 0, 1, false},
+        {"clock, deepest iteration done", 0, 0, 31, 31, 1, 10, 0, 1, true},
+        {"fixed depth reached", 2, 0, 5, 5, 1, 10, 0, 1, true},
+        {"fixed depth not reached", 2, 0, 4, 5, 0, 10, 0, 1, false},
+        {"mate found", 0, 0, 3, 31, 0, 29997, 0, 1, true},
+        {"mated", 0, 0, 3, 31, 0, -29996, 0, 1, true},
+        {"analysis", 0, 1, 4, 31, 0, 10, 1, 1, false},
+        {"ponder search", 0, 1, 4, 31, 0, 10, 0, 0, false},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -67,8 +64,7 @@ TEST_F(PlayEngineMoveTest, PlaysOnlyAFinishedSearchForTheEngineSide) {
         result.depth = c.depth;
         limits.fixedDepth = c.fixedDepth;
         result.completed = c.finished != 0;
-        state().interrupt = static_cast<uint8_t>(c.interrupt);
-        state().analyze = static_cast<uint8_t>(c.analyze);
+        limits.mode = c.analyse ? SearchMode::Analyse : SearchMode::Play;
         limits.engineSide = static_cast<uint8_t>(c.engineSide);
         const std::string out = play(c.score, e2e4);
         if (c.played) {

@@ -56,10 +56,9 @@ TEST_P(ResultTest, AnnouncesTheResult) {
 
 TEST_P(ResultTest, NothingDuringAnEpdTest) {
     setFen(GetParam().fen);
-    game->epdTestRunning = 1;
     MoveList legal = position().legalMoves();
     bool over = true;
-    const std::string out = captured([&] { over = game->checkGameOver(&legal, position()); });
+    const std::string out = captured([&] { over = game->checkGameOver(&legal, position(), true); });
     EXPECT_EQ(out, "");
     EXPECT_FALSE(over);
 }

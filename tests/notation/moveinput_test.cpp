@@ -108,7 +108,7 @@ TEST_F(MoveInputMessages, IllegalMoveShowsTheTextTyped) {
     EXPECT_EQ(captured([&] { game->enterUserMove("O-O"); }), "Illegal move: O-O\n");
     setFen("4k3/8/8/8/8/8/8/4K2R b - - 0 1");
     EXPECT_EQ(captured([&] { game->enterUserMove("O-O-O"); }), "Illegal move: O-O-O\n");
-    EXPECT_EQ(captured([&] { game->refuseIllegalMove("o-o-o?"); }), "Illegal move: o-o-o?\n");
+    EXPECT_EQ(captured([&] { engine->refuseIllegalMove("o-o-o?"); }), "Illegal move: o-o-o?\n");
 }
 
 TEST_F(MoveInputMessages, VeryLongWordIsOneIllegalMove) {

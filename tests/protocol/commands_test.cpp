@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/tablesize.h"
 #include "search/hashtables.h"
 #include "search/limits.h"
 #include "tests/support/front_fixture.h"
@@ -105,7 +106,7 @@ TEST_F(CommandsTest, MissingOrMalformedArgumentsLeaveTheNextLineAlone) {
         EXPECT_EQ(after.baseTime, before.baseTime) << command;
         EXPECT_EQ(after.clockRemaining, before.clockRemaining) << command;
         EXPECT_EQ(after.fixedDepth, before.fixedDepth) << command;
-        EXPECT_FALSE(xboardFrontEnd().icsMode) << command;
+        EXPECT_FALSE(xboard.icsMode) << command;
     }
     // A word on the next line is a command of its own, never the argument.
     const std::string out = run("load\nbd\nlevel 40\n5 0\n");
@@ -120,16 +121,15 @@ TEST_F(CommandsTest, MissingOrMalformedArgumentsLeaveTheNextLineAlone) {
 
 TEST_F(CommandsTest, ProtocolReplies) {
     EXPECT_EQ(run("ping 7\nprotover 1\n"), "pong 7\nUnable to set protocol. Missing or illegal protocol data.\n");
-    EXPECT_EQ(
-        run("protover 2\n"),
-        "feature setboard=0 myname=\"Tolvane 1.31\" ping=1 playother=0 san=0 usermove=0 time=1 draw=0 "
-        "sigint=0 sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 option=\"MultiPV -spin 1 1 64\" "
-        "done=1\n");
+    EXPECT_EQ(run("protover 2\n"),
+              "feature setboard=0 myname=\"Tolvane 1.31\" ping=1 playother=0 san=0 usermove=0 time=1 draw=0 "
+              "sigint=0 sigterm=0 reuse=1 analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 memory=1 "
+              "option=\"MultiPV -spin 1 1 64\" done=1\n");
 }
 
 // "cores" and "option MultiPV=" set the threads and lines of the next
 // searches, held within their ranges; other options are refused.
-TEST_F(CommandsTest, CoresAndMultiPvOption) {
+TEST_F(CommandsTest, CoresAndMultiPvAreHeldWithinTheirRangesAndOtherOptionsRefused) {
     struct {
         const char* input;
         int32_t threads, multiPv;
@@ -145,14 +145,34 @@ TEST_F(CommandsTest, CoresAndMultiPvOption) {
         {"option MultiPV\n", 1, 1, "Error (unknown option): MultiPV\n"},
     };
     for (const auto& c : cases) {
-        game->changeLimits([](SearchLimits& l) {
-            l.threads = 1;
-            l.multiPv = 1;
+        engine->changeOptions([](OptionValues& v) {
+            v.threads = 1;
+            v.multiPv = 1;
         });
         EXPECT_EQ(run(c.input), c.reply) << c.input;
-        EXPECT_EQ(game->limits().threads, c.threads) << c.input;
-        EXPECT_EQ(game->limits().multiPv, c.multiPv) << c.input;
+        EXPECT_EQ(engine->options().threads, c.threads) << c.input;
+        EXPECT_EQ(engine->options().multiPv, c.multiPv) << c.input;
     }
+}
+
+// "memory N" sizes the tables to the largest that fit in N megabytes, held
+// within the range Hash offers.
+TEST_F(CommandsTest, MemorySizesTheTables) {
+    struct {
+        const char* input;
+        uint32_t slots;
+    } cases[] = {
+        {"memory 16\n", tableSlotsFor(16)},
+        {"memory 1\n", tableSlotsFor(1)},
+        {"memory 0\n", tableSlotsFor(1)},
+        {"memory 5\n", tableSlotsFor(5)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.input), "") << c.input;
+        EXPECT_EQ(engine->tableSlots(), c.slots) << c.input;
+    }
+    EXPECT_EQ(run("memory x\n"), "Error (malformed argument): memory x\n");
+    EXPECT_EQ(engine->tableSlots(), tableSlotsFor(5));
 }
 
 TEST_F(CommandsTest, IgnoredCommandsChangeNothing) {
@@ -279,13 +299,13 @@ TEST_F(CommandsTest, MoveInForceModeStartsNoSearch) {
 
 TEST_F(CommandsTest, AnalyzeAndExit) {
     run("force\nanalyze\n");
-    EXPECT_EQ(state().analyze, 1);
-    EXPECT_EQ(game->forceMode, 0);
+    EXPECT_TRUE(game->isAnalysing());
+    EXPECT_FALSE(game->isForceMode());
     EXPECT_EQ(thinkRequests, 1);
     run("e2e4\n");
     EXPECT_EQ(thinkRequests, 2);
     run("exit\n");
-    EXPECT_EQ(state().analyze, 0);
+    EXPECT_FALSE(game->isAnalysing());
     EXPECT_EQ(thinkRequests, 2);
 }
 
@@ -304,28 +324,30 @@ TEST_F(CommandsTest, WhiteAndBlackSetTheSideToMove) {
 TEST_F(CommandsTest, BoardDisplayUsesThePawnTableOnlyWhenNoSearchRuns) {
     setFen("4k3/pp6/8/8/8/8/6PP/4K3 w - - 0 1");
     const uint32_t pawnKey = position().pawnHashKey;
-    theHashTables->clear();
-    game->thinkRequest = 1;  // a search is running
-    const std::string during = captured([&] { printBoard(*game, position()); });
-    EXPECT_FALSE(theHashTables->probePawn(pawnKey));
-    game->thinkRequest = 0;
+    HashTables& tables = engine->tables();
+    tables.clear();
+    engine->startThinking(ThinkRequest());  // a search is running: no loop has taken it yet
+    const std::string during = captured([&] { printBoard(*engine, position()); });
+    EXPECT_FALSE(tables.probePawn(pawnKey));
+    ThinkRequest request;
+    ASSERT_TRUE(engine->takeRequest(request));
+    engine->endRequest(SearchResult());
 
     const std::string idle = run("bd\n");
-    const auto entry = theHashTables->probePawn(pawnKey);
+    const auto entry = tables.probePawn(pawnKey);
     ASSERT_TRUE(entry) << "bd stores the pawn score as the search would";
     const int16_t evaluation = position().evaluate(-30000, 30000);
     EXPECT_NE(idle.find("Eval: " + std::to_string(evaluation) + "\n"), std::string::npos) << idle;
     EXPECT_NE(during.find("Eval: " + std::to_string(evaluation) + "\n"), std::string::npos) << during;
 
     // A stored score is read, as the search reads it (the same pawns in another phase).
-    theHashTables->storePawn(pawnKey, static_cast<int16_t>(entry->score + 40), 0, 0);
+    tables.storePawn(pawnKey, static_cast<int16_t>(entry->score + 40), 0, 0);
     EXPECT_NE(run("bd\n").find("Eval: " + std::to_string(evaluation + 40) + "\n"), std::string::npos);
 }
 
 TEST_F(CommandsTest, EndOfInputEndsTheInterpreter) {
     run("force\n");
-    EXPECT_EQ(game->running, 0);
-    EXPECT_EQ(state().interrupt, 1);
+    EXPECT_FALSE(engine->isServing());
 }
 
 TEST_F(CommandsTest, UnplayablePositionIsNeverSearched) {

@@ -48,7 +48,7 @@ protected:
         limits.engineSide = game.sideToMove;
         ::testing::internal::CaptureStdout();
         result = ss().think(game, GameKeys(), limits, [&](const IterationReport& r) { frontEnd.iteration(r); });
-        frontEnd.searchEnded(result, limits, game);
+        frontEnd.searchEnded(result, limits, game, result.elapsed);
         return ::testing::internal::GetCapturedStdout();
     }
     SearchResult result;
@@ -482,12 +482,12 @@ TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
     EXPECT_TRUE(hurried.sameAs(unhurried)) << hurried.toText() << " " << unhurried.toText();
 
     SetUp();
-    ss().quit = 1;
+    ss().SearchSignals::quit = 1;
     Move best;
     EXPECT_EQ(think(scholarsMate, &best), "");
     EXPECT_TRUE(best.isEmpty());
     EXPECT_EQ(result.lastDepth, 0);
-    ss().quit = 0;
+    ss().SearchSignals::quit = 0;
 }
 
 // The root chooses among the moves it is given only: every line starts with

@@ -1,70 +1,55 @@
-// Shared set-up for the in-process front-end tests: a Game of its own, a
-// stand-in play loop that takes every request to think and hands the game
-// straight back, and the interpreter driven from a string.
+// Shared set-up for the in-process front-end tests: an Engine of its own
+// with the xboard front end attached, a stand-in play loop that takes every
+// request to think and hands the game straight back, and the interpreter
+// driven from a string.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 
-#include "game/game.h"
+#include "engine/engine.h"
 #include "protocol/commands.h"
 #include "protocol/frontend.h"
-#include "search/hashtables.h"
-#include "search/searchstate.h"
 #include "tests/support/fen_util.h"
 
 class FrontFixture : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (theHashTables == nullptr) theHashTables = new HashTables(65535);
-    }
-
     void SetUp() override {
-        // The Game makes a search state of its own; others' tests keep theirs.
-        savedState = theSearchState;
-        game = new Game;
-        game->events = &xboardFrontEnd();
-        xboardFrontEnd().icsMode = false;
-        theGame = game;
+        engine = std::make_unique<Engine>();
+        engine->attach(xboard);
+        game = &engine->game();
     }
 
     void TearDown() override {
-        delete game;
-        theGame = nullptr;
-        theSearchState = savedState;
+        game = nullptr;
+        engine.reset();
     }
 
-    SearchState& state() { return *theSearchState; }
-    Position& position() { return *game->position; }
+    Position& position() { return game->position; }
     void setFen(const std::string& fen) { setFromFen(position(), fen); }
 
     // Serves the script through readCommands (its end ends the interpreter as
     // "quit" does) and returns what was printed.
     std::string run(const std::string& script) {
         std::istringstream in(script);
-        game->running = 1;
-        state().quit = 0;
-        std::atomic<bool> done{false};
-        std::thread loop([&] {
-            while (!done) {
-                if (game->thinkRequest.load(std::memory_order_acquire)) {
-                    ++thinkRequests;
-                    game->setThinkRequest(0);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        engine->reopen();
+        std::thread loop([this] {
+            ThinkRequest request;
+            while (engine->takeRequest(request)) {
+                ++thinkRequests;
+                engine->endRequest(SearchResult());
             }
         });
         ::testing::internal::CaptureStdout();
-        readCommands(*game, in);
+        Session session{*engine, xboard, uci};
+        readCommands(session, in);
         std::string out = ::testing::internal::GetCapturedStdout();
-        done = true;
         loop.join();
-        state().quit = 0;
         return out;
     }
 
@@ -76,7 +61,9 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
+    XboardFrontEnd xboard;
+    UciFrontEnd uci;
+    std::unique_ptr<Engine> engine;
     Game* game = nullptr;
-    SearchState* savedState = nullptr;
     std::atomic<int> thinkRequests{0};
 };

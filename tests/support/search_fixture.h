@@ -24,7 +24,7 @@ protected:
         s.nullMoveActive = 0;
         s.stop = 0;
         s.interrupt = 0;
-        s.quit = 0;
+        s.SearchSignals::quit = 0;
         s.pondering = 0;
         s.analyze = 0;
         s.timedOut = 0;
