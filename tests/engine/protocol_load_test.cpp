@@ -18,8 +18,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using std::chrono::milliseconds;
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 class LoadProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -28,10 +26,7 @@ protected:
     }
 
     Lines exchange(const Lines& commands, milliseconds timeout = milliseconds(5000)) {
-        for (const auto& c : commands) engine.send(c);
-        auto lines = engine.sync(timeout);
-        EXPECT_TRUE(lines.has_value()) << "no pong; got: " << ::testing::PrintToString(engine.lastLines());
-        return lines.value_or(Lines{});
+        return exchangeLines(engine, commands, timeout);
     }
 
     EngineProcess engine{TOLVANE_BINARY};

@@ -14,7 +14,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using std::chrono::milliseconds;
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 bool isMove(const std::string& line) { return startsWith(line, "move "); }
 // Thinking lines start with the depth.
 bool isThinking(const std::string& line) { return !line.empty() && line[0] >= '0' && line[0] <= '9'; }
@@ -25,11 +24,8 @@ protected:
 
     // Lines before the pong, thinking lines left out.
     Lines exchange(const Lines& commands, milliseconds timeout = milliseconds(5000)) {
-        for (const auto& c : commands) engine.send(c);
-        auto lines = engine.sync(timeout);
-        EXPECT_TRUE(lines.has_value()) << "no pong; got: " << ::testing::PrintToString(engine.lastLines());
         Lines kept;
-        for (const auto& l : lines.value_or(Lines{}))
+        for (const auto& l : exchangeLines(engine, commands, timeout))
             if (!isThinking(l)) kept.push_back(l);
         return kept;
     }

@@ -20,8 +20,6 @@ namespace {
 using Lines = std::vector<std::string>;
 using std::chrono::milliseconds;
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 bool isResult(const std::string& l) {
     return startsWith(l, "1-0 {") || startsWith(l, "0-1 {") || startsWith(l, "1/2-1/2 {");
 }
@@ -43,10 +41,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(engine.skipStartup()); }
 
     Lines exchange(const Lines& commands, milliseconds timeout = milliseconds(5000)) {
-        for (const auto& c : commands) engine.send(c);
-        auto lines = engine.sync(timeout);
-        EXPECT_TRUE(lines.has_value()) << "no pong; got: " << ::testing::PrintToString(engine.lastLines());
-        return lines.value_or(Lines{});
+        return exchangeLines(engine, commands, timeout);
     }
 
     // Lines up to and including the engine's next "move" line.

@@ -25,20 +25,13 @@ const std::string featureLine =
 
 const std::string startFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 class ProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(engine.skipStartup()); }
 
     // Sends the commands and returns what the engine prints before the pong
     // of a ping sent after them.
-    Lines exchange(const Lines& commands) {
-        for (const auto& c : commands) engine.send(c);
-        auto lines = engine.sync();
-        EXPECT_TRUE(lines.has_value()) << "no pong; got: " << ::testing::PrintToString(engine.lastLines());
-        return lines.value_or(Lines{});
-    }
+    Lines exchange(const Lines& commands) { return exchangeLines(engine, commands); }
 
     EngineProcess engine{TOLVANE_BINARY};
 };
@@ -253,7 +246,7 @@ TEST_F(ProtocolTest, BoardDisplayOfTheStartPosition) {
     EXPECT_EQ(lines[24], std::string(25, '-'));
 }
 
-TEST_F(ProtocolTest, LegalMoves) {
+TEST_F(ProtocolTest, LegalListsTwentyOpeningMovesInOrderAndNoneWhenMated) {
     const Lines lines = exchange({"legal"});
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines.front(), "b1a3");

@@ -30,8 +30,6 @@ using Clock = std::chrono::steady_clock;
 const char* const kStart = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 const char* const kMiddlegame = "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10";
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
-
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> out;
@@ -659,7 +657,7 @@ TEST_F(UciProtocolTest, SecondGoWhileSearchingIsRefused) {
     EXPECT_EQ(exchange({}, milliseconds(1000)), Lines{});  // one bestmove only
 }
 
-TEST_F(UciProtocolTest, Options) {
+TEST_F(UciProtocolTest, BadOptionValuesAreRefusedAndGoodOnesAccepted) {
     const Lines bad =
         exchange({"setoption name Hash value 99999999", "setoption name Hash value -5", "setoption name Hash value big",
                   "setoption name Hash", "setoption name Ponder value maybe", "setoption name Threads value 0",

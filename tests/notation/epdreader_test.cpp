@@ -270,7 +270,7 @@ TEST(EpdReaderTest, OverlongRecordEndsTheFile) {
     EXPECT_TRUE(r.reader.atEnd());
 }
 
-TEST(EpdReaderTest, FindText) {
+TEST(EpdReaderTest, FindTextGivesTheNextOccurrenceFromAPositionOrMinusOne) {
     const std::string text = "bm Nf3; id \"bm\";";
     EXPECT_EQ(EpdReader::findText(text, 0, "bm"), 0);
     EXPECT_EQ(EpdReader::findText(text, 1, "bm"), 12);

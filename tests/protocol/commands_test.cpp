@@ -2,8 +2,12 @@
 // take-backs and the hand-over to the play loop.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/options.h"
 #include "engine/tablesize.h"
 #include "search/hashtables.h"
 #include "search/limits.h"
@@ -191,7 +195,7 @@ TEST_F(CommandsTest, ResultConsumesItsWholeLine) {
     EXPECT_EQ(game->record.gameMoves->size(), 0);
 }
 
-TEST_F(CommandsTest, ServerLines) {
+TEST_F(CommandsTest, ChessServerGetsProgramAndSeekLinesOnlyInIcsMode) {
     EXPECT_EQ(run("ics freechess.org\nnew\nresult 1-0 {x}\n"),
               "tellics set 1 Program: Tolvane version 1.31\n"
               "tellics resume\ntellics seek 15 0 r f\ntellics seek 5 0 r f\ntellics seek 2 0 r f\n");
@@ -361,3 +365,39 @@ TEST_F(CommandsTest, UnplayablePositionIsNeverSearched) {
 }
 
 }  // namespace
+
+// UCI's option lines and xboard's "feature option=" name the options of the
+// engine's one table, in its order; xboard gets those the table offers it.
+TEST(OptionTableTest, BothProtocolsNameTheOptionsOfTheTable) {
+    std::vector<std::string> all, offered;
+    for (const EngineOption& o : engineOptions()) {
+        all.push_back(o.name);
+        if (o.xboardFeature) offered.push_back(o.name);
+    }
+    ASSERT_FALSE(offered.empty());
+
+    Engine engine;
+    XboardFrontEnd xboard;
+    UciFrontEnd uci;
+    Session session{engine, xboard, uci};
+    const auto namesIn = [&](const std::string& script, const std::string& before, const std::string& after) {
+        std::istringstream in(script);
+        std::thread loop([&] {
+            ThinkRequest request;
+            while (engine.takeRequest(request)) engine.endRequest(SearchResult());
+        });
+        engine.reopen();
+        ::testing::internal::CaptureStdout();
+        readCommands(session, in);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        loop.join();
+        std::vector<std::string> names;
+        for (std::size_t at = out.find(before); at != std::string::npos; at = out.find(before, at + 1)) {
+            const std::size_t from = at + before.size();
+            names.push_back(out.substr(from, out.find(after, from) - from));
+        }
+        return names;
+    };
+    EXPECT_EQ(namesIn("uci\nquit\n", "option name ", " type "), all);
+    EXPECT_EQ(namesIn("protover 2\n", "option=\"", " -"), offered);
+}

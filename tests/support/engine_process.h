@@ -219,3 +219,16 @@ private:
     std::optional<int> exitStatus_;
     int expectedStatus_ = 0;
 };
+
+// Whether text begins with prefix.
+inline bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+// Sends the commands and returns what the engine prints before the pong of
+// a ping sent after them; a missing pong fails the test.
+inline std::vector<std::string> exchangeLines(EngineProcess& engine, const std::vector<std::string>& commands,
+                                              std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+    for (const auto& c : commands) engine.send(c);
+    auto lines = engine.sync(timeout);
+    EXPECT_TRUE(lines.has_value()) << "no pong; got: " << ::testing::PrintToString(engine.lastLines());
+    return lines.value_or(std::vector<std::string>{});
+}
