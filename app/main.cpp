@@ -60,13 +60,13 @@ void useBinaryStreams() {
 
 // Opens Tolvane.obk of the working directory as the engine's book and
 // reports on it in one line, unless there is no such file.
-void loadOpeningBook(Engine& engine) {
+void loadOpeningBook(Engine& engine, LineWriter& out) {
     std::string problem;
     if (engine.openBook(BOOK_FILE_NAME, problem))
-        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + ": " + std::to_string(engine.book()->size()) +
+        out.line(std::string("Openingbook ") + BOOK_FILE_NAME + ": " + std::to_string(engine.book()->size()) +
                  " entries");
     else if (!problem.empty())
-        sendLine(std::string("Openingbook ") + BOOK_FILE_NAME + " not used: " + problem);
+        out.line(std::string("Openingbook ") + BOOK_FILE_NAME + " not used: " + problem);
 }
 
 // "-h n" for n = 1..10 selects 2^(n+13) slots.
@@ -102,15 +102,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::cout << "Welcome to Tolvane v" << VERSION << " for Win32\n"
-              << "Author: The Tolvane developers \n"
-              << "Contact via email: tolvane@example.org\n";
+    // Standard output carries every line to the interface through one writer.
+    LineWriter out(std::cout);
+    out.text(std::string("Welcome to Tolvane v") + VERSION +
+             " for Win32\n"
+             "Author: The Tolvane developers \n"
+             "Contact via email: tolvane@example.org\n");
     Engine engine(mask);
-    sendText(tableSizesText(engine.tables()));
-    loadOpeningBook(engine);
-    printHelp();
+    out.text(tableSizesText(engine.tables()));
+    loadOpeningBook(engine, out);
+    printHelp(out);
     if (easy) engine.game().disablePondering();
-    std::cout << std::flush;
-    serveStandardInput(engine);
+    serveStandardInput(engine, out);
     return 0;
 }

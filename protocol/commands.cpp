@@ -38,23 +38,23 @@ int32_t scaled(int32_t value, int64_t unit) {
 // missing or malformed one is answered with an error line in the
 // protocol's form, the command is not served, and the next line is read as
 // the command it is.
-std::optional<std::string> argument(std::istream& in, const char* command) {
+std::optional<std::string> argument(Session& s, std::istream& in, const char* command) {
     std::string word;
     if (readWordOnLine(in, word)) return word;
-    sendLine(std::string("Error (missing argument): ") + command);
+    s.out.line(std::string("Error (missing argument): ") + command);
     return std::nullopt;
 }
 
-void reportMalformed(const char* command, const std::string& arguments) {
-    sendLine(std::string("Error (malformed argument): ") + command + " " + arguments);
+void reportMalformed(Session& s, const char* command, const std::string& arguments) {
+    s.out.line(std::string("Error (malformed argument): ") + command + " " + arguments);
 }
 
 // A whole number (held within 32 bits).
-std::optional<int32_t> numberArgument(std::istream& in, const char* command) {
-    const std::optional<std::string> word = argument(in, command);
+std::optional<int32_t> numberArgument(Session& s, std::istream& in, const char* command) {
+    const std::optional<std::string> word = argument(s, in, command);
     if (!word) return std::nullopt;
     const std::optional<int32_t> number = wholeNumber(*word);
-    if (!number) reportMalformed(command, *word);
+    if (!number) reportMalformed(s, command, *word);
     return number;
 }
 
@@ -69,17 +69,17 @@ bool digitsWithPart(const std::string& word, char separator) {
 
 // --- the commands, in the order of the table below ---
 
-void help(Session&, std::istream&) { printHelp(); }
+void help(Session& s, std::istream&) { printHelp(s.out); }
 
 void board(Session& s, std::istream&) {
     Engine& e = s.engine;
     const auto lock = e.lockBoard();
-    printBoard(e, e.game().position);
+    printBoard(s.out, e, e.game().position);
 }
 
 void newGame(Session& s, std::istream&) {
     Engine& e = s.engine;
-    if (s.xboard.icsMode) sendLine(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
+    if (s.xboard.icsMode) s.out.line(std::string("tellics set 1 Program: Tolvane version ") + VERSION);
     e.newGame();
 }
 
@@ -108,7 +108,7 @@ void switchSides(Session& s, std::istream&) {
 // The search tables hold 32 plies, so a fixed depth is kept within 1..31.
 void searchDepth(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    const std::optional<int32_t> value = numberArgument(in, "sd");
+    const std::optional<int32_t> value = numberArgument(s, in, "sd");
     if (!value) return;
     const int32_t depth = std::clamp(*value, 1, MAX_FIXED_DEPTH);
     e.interruptSearch();
@@ -117,7 +117,7 @@ void searchDepth(Session& s, std::istream& in) {
 
 void secondsPerMove(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    const std::optional<int32_t> seconds = numberArgument(in, "st");
+    const std::optional<int32_t> seconds = numberArgument(s, in, "st");
     if (!seconds) return;
     e.interruptSearch();
     e.game().changeLimits([&](SearchLimits& l) {
@@ -129,9 +129,9 @@ void secondsPerMove(Session& s, std::istream& in) {
 void noReply(Session&, std::istream&) {}
 void ignoreLine(Session&, std::istream& in) { skipRestOfLine(in); }
 // "accepted" and "rejected" name a feature; "otim" gives the opponent's clock.
-void accepted(Session&, std::istream& in) { argument(in, "accepted"); }
-void rejected(Session&, std::istream& in) { argument(in, "rejected"); }
-void opponentClock(Session&, std::istream& in) { numberArgument(in, "otim"); }
+void accepted(Session& s, std::istream& in) { argument(s, in, "accepted"); }
+void rejected(Session& s, std::istream& in) { argument(s, in, "rejected"); }
+void opponentClock(Session& s, std::istream& in) { numberArgument(s, in, "otim"); }
 
 // Every command before a ping is done when its pong goes out: while the
 // engine thinks on its own move, that move comes first, or the command that
@@ -139,7 +139,7 @@ void opponentClock(Session&, std::istream& in) { numberArgument(in, "otim"); }
 // after the ping are read meanwhile.
 void ping(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    const std::optional<std::string> tag = argument(in, "ping");
+    const std::optional<std::string> tag = argument(s, in, "ping");
     if (!tag) return;
     e.sendAfterOwnMove("pong " + *tag);
 }
@@ -149,12 +149,12 @@ void ping(Session& s, std::istream& in) {
 void hint(Session& s, std::istream&) {
     Engine& e = s.engine;
     const auto lock = e.lockBoard();
-    if (const std::optional<Move> reply = e.game().expectedReply()) sendLine("Hint: " + reply->toText());
+    if (const std::optional<Move> reply = e.game().expectedReply()) s.out.line("Hint: " + reply->toText());
 }
 
 void protover(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    const std::optional<std::string> version = argument(in, "protover");
+    const std::optional<std::string> version = argument(s, in, "protover");
     if (!version) return;
     if (*version == "2") {
         // The options xboard may set by name come from the engine's table.
@@ -163,11 +163,11 @@ void protover(Session& s, std::istream& in) {
             if (o.xboardFeature && o.type == OptionType::Spin)
                 options += std::string("option=\"") + o.name + " -spin " + o.defaultText(e) + " " +
                            std::to_string(o.min) + " " + std::to_string(o.maxValue()) + "\" ";
-        sendLine(std::string("feature setboard=0 myname=\"Tolvane ") + VERSION + "\" " +
-                 "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 " +
-                 "analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 memory=1 " + options + "done=1");
+        s.out.line(std::string("feature setboard=0 myname=\"Tolvane ") + VERSION + "\" " +
+                   "ping=1 playother=0 san=0 usermove=0 time=1 draw=0 sigint=0 sigterm=0 reuse=1 " +
+                   "analyze=1 colors=0 ics=1 name=0 pause=0 smp=1 memory=1 " + options + "done=1");
     } else {
-        sendLine("Unable to set protocol. Missing or illegal protocol data.");
+        s.out.line("Unable to set protocol. Missing or illegal protocol data.");
     }
 }
 
@@ -181,13 +181,13 @@ void setHeldWithin(Engine& e, const char* name, int64_t value) {
 // "cores N": the threads of the next searches, held within 1..the most.
 void cores(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    if (const std::optional<int32_t> value = numberArgument(in, "cores")) setHeldWithin(e, "Threads", *value);
+    if (const std::optional<int32_t> value = numberArgument(s, in, "cores")) setHeldWithin(e, "Threads", *value);
 }
 
 // "memory N": the megabytes the tables may take, held within 1..the most.
 void memorySize(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    if (const std::optional<int32_t> value = numberArgument(in, "memory")) setHeldWithin(e, "Hash", *value);
+    if (const std::optional<int32_t> value = numberArgument(s, in, "memory")) setHeldWithin(e, "Hash", *value);
 }
 
 // "option NAME=VALUE", for the options of the feature line; a value out of
@@ -199,7 +199,7 @@ void option(Session& s, std::istream& in) {
     const std::size_t at = text.find('=');
     const std::size_t first = text.find_first_not_of(" \t\r");
     if (first == std::string::npos) {
-        sendLine("Error (missing argument): option");
+        s.out.line("Error (missing argument): option");
         return;
     }
     const std::string name = at == std::string::npos || first >= at ? "" : text.substr(first, at - first);
@@ -208,7 +208,7 @@ void option(Session& s, std::istream& in) {
         const int64_t n = std::clamp<int64_t>(wordToNumber(text.substr(at + 1)), o->min, o->maxValue());
         o->apply(e, n, "", [](const std::string&) {});
     } else {
-        sendLine("Error (unknown option): " + text.substr(first));
+        s.out.line("Error (unknown option): " + text.substr(first));
     }
 }
 
@@ -222,10 +222,10 @@ void go(Session& s, std::istream&) {
 void legal(Session& s, std::istream&) {
     Engine& e = s.engine;
     const auto lock = e.lockBoard();
-    listLegalMoves(e.game());
+    listLegalMoves(s.out, e.game());
 }
 
-void memory(Session&, std::istream&) { sendText(memoryReport(queryMemoryStatus())); }
+void memory(Session& s, std::istream&) { s.out.text(memoryReport(queryMemoryStatus())); }
 
 void hard(Session& s, std::istream&) {
     Engine& e = s.engine;
@@ -252,7 +252,7 @@ void result(Session& s, std::istream& in) {
     skipRestOfLine(in);
     e.interruptSearch();
     if (s.xboard.icsMode)
-        sendText("tellics resume\ntellics seek 15 0 r f\ntellics seek 5 0 r f\ntellics seek 2 0 r f\n");
+        s.out.text("tellics resume\ntellics seek 15 0 r f\ntellics seek 5 0 r f\ntellics seek 2 0 r f\n");
 }
 
 void edit(Session& s, std::istream& in) {
@@ -265,14 +265,14 @@ void edit(Session& s, std::istream& in) {
 void undo(Session& s, std::istream&) {
     Engine& e = s.engine;
     e.interruptSearch();
-    if (!e.takeBack()) sendLine("Takeback not possible");
+    if (!e.takeBack()) s.out.line("Takeback not possible");
     e.resumeAfterCommand();
 }
 
 void takeBackTwo(Session& s, std::istream&) {
     Engine& e = s.engine;
     e.interruptSearch();
-    if (!e.takeBack()) sendLine("Takeback not possible");
+    if (!e.takeBack()) s.out.line("Takeback not possible");
     e.takeBack();
     e.resumeAfterCommand();
 }
@@ -298,12 +298,12 @@ void level(Session& s, std::istream& in) {
     Engine& e = s.engine;
     std::string words[3];
     for (std::string& word : words) {
-        const std::optional<std::string> given = argument(in, "level");
+        const std::optional<std::string> given = argument(s, in, "level");
         if (!given) return;
         word = *given;
     }
     if (!wholeNumber(words[0]) || !digitsWithPart(words[1], ':') || !digitsWithPart(words[2], '.')) {
-        reportMalformed("level", words[0] + " " + words[1] + " " + words[2]);
+        reportMalformed(s, "level", words[0] + " " + words[1] + " " + words[2]);
         return;
     }
     const int32_t minutes = wordToNumber(words[1]);
@@ -318,7 +318,7 @@ void level(Session& s, std::istream& in) {
 // interface still sends it before every move; the time per move stays.
 void engineClock(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    const std::optional<int32_t> value = numberArgument(in, "time");
+    const std::optional<int32_t> value = numberArgument(s, in, "time");
     if (!value) return;
     const int32_t centiseconds = std::max(*value, 0);
     e.game().changeLimits([&](SearchLimits& l) {
@@ -329,7 +329,7 @@ void engineClock(Session& s, std::istream& in) {
 
 void load(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    const std::optional<std::string> name = argument(in, "load");
+    const std::optional<std::string> name = argument(s, in, "load");
     if (!name) return;
     e.interruptSearch();
     e.loadPosition(*name);
@@ -337,20 +337,20 @@ void load(Session& s, std::istream& in) {
 
 void test(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    const std::optional<std::string> name = argument(in, "test");
+    const std::optional<std::string> name = argument(s, in, "test");
     if (!name) return;
     e.interruptSearch();
     e.runGivingWay([&] { runEpdTest(e, *name); });
 }
 
 void ics(Session& s, std::istream& in) {
-    if (const std::optional<std::string> server = argument(in, "ics")) s.xboard.icsMode = *server != "-";
+    if (const std::optional<std::string> server = argument(s, in, "ics")) s.xboard.icsMode = *server != "-";
 }
 
 void escapes(Session& s, std::istream&) {
     Engine& e = s.engine;
     const auto lock = e.lockBoard();
-    if (!playableOrReported(e.game().position, "")) return;
+    if (!playableOrReported(s.out, e.game().position, "")) return;
     const auto escapes = e.game().position.listEscapes();
     if (!escapes) return;
     std::string grid;
@@ -358,13 +358,13 @@ void escapes(Session& s, std::istream&) {
         for (int f = 1; f <= 8; ++f) grid += (escapes->block & squareMask[makeSquare(f, r)]) ? '1' : '0';
         grid += '\n';
     }
-    sendText(grid);
-    for (const Move& m : escapes->moves) sendLine(m.toText());
+    s.out.text(grid);
+    for (const Move& m : escapes->moves) s.out.line(m.toText());
 }
 
 void perft(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    const std::optional<int32_t> depth = numberArgument(in, "perft");
+    const std::optional<int32_t> depth = numberArgument(s, in, "perft");
     if (!depth) return;
     e.interruptSearch();
     runPerftCommand(
@@ -374,7 +374,7 @@ void perft(Session& s, std::istream& in) {
 
 void divide(Session& s, std::istream& in) {
     Engine& e = s.engine;
-    const std::optional<int32_t> depth = numberArgument(in, "divide");
+    const std::optional<int32_t> depth = numberArgument(s, in, "divide");
     if (!depth) return;
     e.interruptSearch();
     runDivideCommand(
@@ -385,7 +385,7 @@ void divide(Session& s, std::istream& in) {
 void bookMoves(Session& s, std::istream&) {
     Engine& e = s.engine;
     const auto lock = e.lockBoard();
-    listBookMoves(e.book(), e.game().position);
+    listBookMoves(s.out, e.book(), e.game().position);
 }
 
 void bench(Session& s, std::istream&) {
@@ -490,7 +490,7 @@ void readCommands(Session& session, std::istream& in) {
             // UCI for the rest of the process.
             skipRestOfLine(in);
             engine.interruptSearch();
-            readUciCommands(engine, session.uci, in);
+            readUciCommands(engine, session.out, session.uci, in);
             break;
         }
         const auto* command =

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "protocol/frontend.h"
+#include "protocol/output.h"
 
 class Engine;
 class Game;
@@ -17,6 +18,7 @@ class Position;
 // xboard's from the start and UCI's after "uci".
 struct Session {
     Engine& engine;
+    LineWriter& out;
     XboardFrontEnd& xboard;
     UciFrontEnd& uci;
 };
@@ -26,7 +28,7 @@ struct Session {
 void readCommands(Session& session, std::istream& in);
 // Runs the engine on standard input and output: the input thread on
 // readCommands, the play loop on this thread.
-void serveStandardInput(Engine& engine);
+void serveStandardInput(Engine& engine, LineWriter& out);
 // The board editor behind "edit", reading its words from in.
 void editPosition(Engine& engine, std::istream& in);
 // The bench ("bench" in both protocols), with no search running: a search
@@ -35,11 +37,11 @@ void editPosition(Engine& engine, std::istream& in);
 void benchGivingWay(Engine& engine);
 
 // Console reports.
-void printHelp();
-void printBoard(Engine& engine, const Position& pos);
-void listLegalMoves(Game& game);
-void listBookMoves(OpeningBook* book, Position& pos);
+void printHelp(LineWriter& out);
+void printBoard(LineWriter& out, Engine& engine, const Position& pos);
+void listLegalMoves(LineWriter& out, Game& game);
+void listBookMoves(LineWriter& out, OpeningBook* book, Position& pos);
 // What start-up says of the tables it got.
 std::string tableSizesText(const HashTables& tables);
 // Prints prefix, "Illegal position: " and the reason unless pos is playable.
-bool playableOrReported(const Position& pos, std::string_view prefix);
+bool playableOrReported(LineWriter& out, const Position& pos, std::string_view prefix);

@@ -39,7 +39,7 @@ std::string padded(const char* text, std::size_t width) {
 
 }  // namespace
 
-void printHelp() {
+void printHelp(LineWriter& out) {
     std::string text = "Tolvane command summary\n" + helpRule + "\n";
     constexpr std::size_t count = std::size(helpEntries);
     for (std::size_t i = 0; i < count; i += 2) {
@@ -51,35 +51,37 @@ void printHelp() {
         }
     }
     text += helpRule + "\n";
-    sendText(text);
+    out.text(text);
 }
 
-void printBoard(Engine& engine, const Position& pos) { sendText(boardText(pos, engine.searchRunning())); }
+void printBoard(LineWriter& out, Engine& engine, const Position& pos) {
+    out.text(boardText(pos, engine.searchRunning()));
+}
 
-void listLegalMoves(Game& game) {
-    if (!playableOrReported(game.position, "")) return;
+void listLegalMoves(LineWriter& out, Game& game) {
+    if (!playableOrReported(out, game.position, "")) return;
     MoveList list = game.position.legalMoves();
     std::string text;
     while (!list.isEmpty()) text += list.pop().toText() + "\n";
-    sendText(text);
+    out.text(text);
 }
 
-bool playableOrReported(const Position& pos, std::string_view prefix) {
+bool playableOrReported(LineWriter& out, const Position& pos, std::string_view prefix) {
     std::string why;
     if (isPlayablePosition(pos, &why)) return true;
-    sendLine(std::string(prefix) + "Illegal position: " + why);
+    out.line(std::string(prefix) + "Illegal position: " + why);
     return false;
 }
 
 // The book moves of the position with their weights and shares, or "No
 // book moves".
-void listBookMoves(OpeningBook* book, Position& pos) {
+void listBookMoves(LineWriter& out, OpeningBook* book, Position& pos) {
     std::vector<BookChoice> choices;
     if (book) choices = book->movesFor(pos);
     uint64_t total = 0;
     for (const BookChoice& c : choices) total += c.weight;
     if (choices.empty()) {
-        sendLine("No book moves");
+        out.line("No book moves");
         return;
     }
     std::stable_sort(choices.begin(), choices.end(),
@@ -92,7 +94,7 @@ void listBookMoves(OpeningBook* book, Position& pos) {
         std::snprintf(line, sizeof line, "%-6s %5u %s\n", c.move.toText().c_str(), unsigned{c.weight}, share);
         text += line;
     }
-    sendText(text);
+    out.text(text);
 }
 
 std::string tableSizesText(const HashTables& tables) {

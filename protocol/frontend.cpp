@@ -6,12 +6,12 @@
 #include "protocol/output.h"
 #include "protocol/thinkingline.h"
 
-void StandardOutputFrontEnd::line(std::string_view text) { sendLine(text); }
-void StandardOutputFrontEnd::text(std::string_view text) { sendText(text); }
+void StandardOutputFrontEnd::line(std::string_view text) { out_.line(text); }
+void StandardOutputFrontEnd::text(std::string_view text) { out_.text(text); }
 
 void XboardFrontEnd::iteration(const IterationReport& r) {
     if (r.multiPv <= 1) summary = whisperSummary(r);
-    sendText(xboardThinkingLine(r));
+    out_.text(xboardThinkingLine(r));
 }
 
 void XboardFrontEnd::searchEnded(const SearchResult& result, const SearchLimits& limits, const Position& root,
@@ -20,25 +20,25 @@ void XboardFrontEnd::searchEnded(const SearchResult& result, const SearchLimits&
     summary.clear();
     // Tell the server about the engine's own move.
     if (!icsMode || limits.mode == SearchMode::Analyse || limits.engineSide != root.sideToMove) return;
-    sendText(whisperLine(result, last, millis));
+    out_.text(whisperLine(result, last, millis));
 }
 
-void XboardFrontEnd::unplayable(const std::string& why) { sendLine("tellusererror Illegal position: " + why); }
+void XboardFrontEnd::unplayable(const std::string& why) { out_.line("tellusererror Illegal position: " + why); }
 
-void UciFrontEnd::iteration(const IterationReport& r) { sendText(uciInfoLine(r)); }
+void UciFrontEnd::iteration(const IterationReport& r) { out_.text(uciInfoLine(r)); }
 
 void UciFrontEnd::rootMove(const RootMoveReport& r) {
-    sendLine("info depth " + std::to_string(r.depth) + " currmove " + r.move.toText() + " currmovenumber " +
-             std::to_string(r.number));
+    out_.line("info depth " + std::to_string(r.depth) + " currmove " + r.move.toText() + " currmovenumber " +
+              std::to_string(r.number));
 }
 
-void UciFrontEnd::bookMove(const Move& m) { sendLine("info string book move " + m.toText()); }
+void UciFrontEnd::bookMove(const Move& m) { out_.line("info string book move " + m.toText()); }
 
-void UciFrontEnd::message(std::string_view text) { sendLine("info string " + std::string(text)); }
+void UciFrontEnd::message(std::string_view text) { out_.line("info string " + std::string(text)); }
 
 void UciFrontEnd::unplayable(const std::string& why) {
-    sendLine("info string unplayable position (" + why + ")");
-    sendLine("bestmove 0000");
+    out_.line("info string unplayable position (" + why + ")");
+    out_.line("bestmove 0000");
 }
 
 void UciFrontEnd::answer(const SearchResult* result, Position& root) {
@@ -47,8 +47,8 @@ void UciFrontEnd::answer(const SearchResult* result, Position& root) {
     // search or a legal move, the null move.
     std::optional<Move> chosen = result ? legalChoice(root, result->move) : std::nullopt;
     if (!chosen) {
-        if (root.legalMoves().isEmpty()) sendLine(uciNoMoveLine(root.inCheck()));
-        sendLine("bestmove 0000");
+        if (root.legalMoves().isEmpty()) out_.line(uciNoMoveLine(root.inCheck()));
+        out_.line("bestmove 0000");
         return;
     }
     std::string answer = "bestmove " + chosen->toText();
@@ -58,5 +58,5 @@ void UciFrontEnd::answer(const SearchResult* result, Position& root) {
         if (root.legalMoveLike(reply)) answer += " ponder " + reply.toText();
         root.unmakeMove(&*chosen);
     }
-    sendLine(answer);
+    out_.line(answer);
 }

@@ -1,21 +1,14 @@
 #include "protocol/output.h"
 
-#include <iostream>
-#include <mutex>
-
-namespace {
-std::mutex outputMutex;
+void LineWriter::line(std::string_view line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out_.put('\n');
+    out_.flush();
 }
 
-void sendLine(std::string_view line) {
-    std::lock_guard<std::mutex> lock(outputMutex);
-    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
-    std::cout.put('\n');
-    std::cout.flush();
-}
-
-void sendText(std::string_view text) {
-    std::lock_guard<std::mutex> lock(outputMutex);
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-    std::cout.flush();
+void LineWriter::text(std::string_view text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_.flush();
 }

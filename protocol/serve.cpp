@@ -8,10 +8,10 @@
 #include "protocol/frontend.h"
 #include "protocol/inputreader.h"
 
-void serveStandardInput(Engine& engine) {
-    XboardFrontEnd xboard;
-    UciFrontEnd uci;
-    Session session{engine, xboard, uci};
+void serveStandardInput(Engine& engine, LineWriter& out) {
+    XboardFrontEnd xboard(out);
+    UciFrontEnd uci(out);
+    Session session{engine, out, xboard, uci};
     engine.attach(xboard);
     // The reader may still wait for input when the program ends: it is then
     // let go, to end with the program.

@@ -32,8 +32,31 @@ namespace {
 constexpr std::size_t MAX_LINE = 1 << 20;
 // Characters of an unknown command repeated in its answer.
 constexpr std::size_t MAX_NAMED = 40;
-// What the input thread remembers between UCI commands.
-struct UciSession {
+// The UCI commands, served on the input thread: what they act on, where
+// they answer, and what they remember between commands.
+class UciSession {
+public:
+    UciSession(Engine& engine, LineWriter& out) : engine(engine), out(out) {}
+
+    void identify();
+    void setOption(const std::vector<std::string>& words);
+    void setPosition(const std::vector<std::string>& words);
+    void go(const std::vector<std::string>& words);
+    void newGame();
+    void showBoard();
+    void showEvaluation();
+    void bench();
+    // Ends a running search; its "bestmove" is out when this returns.
+    void endSearch();
+    void info(const std::string& text) { out.line("info string " + text); }
+    void line(const std::string& text) { out.line(text); }
+
+private:
+    // True, and the client told so, while a search runs.
+    bool refusedWhileSearching(const std::string& command);
+
+    Engine& engine;
+    LineWriter& out;
     // The last "position" was refused: "go" has nothing to search.
     bool noPosition = false;
     // The number of the first move of the last "position" and whether Black
@@ -41,8 +64,6 @@ struct UciSession {
     int32_t startMove = 1;
     bool blackStarted = false;
 };
-
-void info(const std::string& text) { sendLine("info string " + text); }
 
 // Reads one line; false at the end of the input. tooLong is set when the
 // line ran beyond MAX_LINE characters.
@@ -73,17 +94,18 @@ std::string joined(std::vector<std::string>::const_iterator from, std::vector<st
     return text;
 }
 
-// Ends a running search; its "bestmove" is out when this returns.
-void endSearch(Engine& engine) {
+}  // namespace
+
+void UciSession::endSearch() {
     if (engine.searchRunning()) engine.interruptSearch();
 }
 
 // --- the commands ---
 
 // The options come from the engine's table, in its order.
-void identify(const Engine& engine) {
-    sendLine(std::string("id name Tolvane ") + VERSION);
-    sendLine("id author The Tolvane developers");
+void UciSession::identify() {
+    out.line(std::string("id name Tolvane ") + VERSION);
+    out.line("id author The Tolvane developers");
     for (const EngineOption& o : engineOptions()) {
         std::string line = std::string("option name ") + o.name + " type ";
         switch (o.type) {
@@ -101,14 +123,14 @@ void identify(const Engine& engine) {
                 line += "string default " + o.defaultText(engine);
                 break;
         }
-        sendLine(line);
+        out.line(line);
     }
-    sendLine("uciok");
+    out.line("uciok");
 }
 
 // "setoption name NAME [value VALUE]": the value is checked against the
 // option's type and range, and a bad one is refused with the game unchanged.
-void setOption(Engine& engine, const std::vector<std::string>& words) {
+void UciSession::setOption(const std::vector<std::string>& words) {
     const auto nameAt = std::find(words.begin(), words.end(), "name");
     if (nameAt == words.end()) {
         info("setoption: no option name given");
@@ -132,17 +154,17 @@ void setOption(Engine& engine, const std::vector<std::string>& words) {
         }
         number = option->type == OptionType::Spin ? *spin : *check;
     }
-    option->apply(engine, number, value, [](const std::string& text) { info("setoption: " + text); });
+    option->apply(engine, number, value, [this](const std::string& text) { info("setoption: " + text); });
 }
 
-void setPosition(Engine& engine, UciSession& session, const std::vector<std::string>& words) {
+void UciSession::setPosition(const std::vector<std::string>& words) {
     // words[0] is "position".
     const auto movesAt = std::find(words.begin(), words.end(), "moves");
     Position start;
     if (words.size() >= 2 && words[1] == "startpos") {
         start.setInitialPosition();
         start.computeHashKeys();
-        session.startMove = 1;
+        startMove = 1;
     } else if (words.size() >= 2 && words[1] == "fen") {
         const std::string fen = joined(words.begin() + 2, movesAt);
         // The number of the move to be played, the FEN's sixth field.
@@ -150,22 +172,22 @@ void setPosition(Engine& engine, UciSession& session, const std::vector<std::str
         if (std::string why; !setUpFen(start, fen, &why)) {
             info("position: malformed FEN '" + fen + "' (" + why +
                  "); the position is unchanged and go answers bestmove 0000");
-            endSearch(engine);
-            session.noPosition = true;
+            endSearch();
+            noPosition = true;
             return;
         }
-        session.startMove = std::max(number, 1);
+        startMove = std::max(number, 1);
     } else {
         info("position: startpos or fen expected; the position is unchanged and go answers bestmove 0000");
-        endSearch(engine);
-        session.noPosition = true;
+        endSearch();
+        noPosition = true;
         return;
     }
 
-    endSearch(engine);
+    endSearch();
     engine.setPosition(start);
-    session.noPosition = false;
-    session.blackStarted = start.sideToMove == BLACK;
+    noPosition = false;
+    blackStarted = start.sideToMove == BLACK;
 
     Game& game = engine.game();
     Position& pos = game.position;
@@ -188,31 +210,30 @@ void setPosition(Engine& engine, UciSession& session, const std::vector<std::str
     }
 }
 
-// True, and the client told so, while a search runs.
-bool refusedWhileSearching(Engine& engine, const std::string& command) {
+bool UciSession::refusedWhileSearching(const std::string& command) {
     const bool running = engine.searchRunning();
     if (running) info(command + ": a search is running; send stop first");
     return running;
 }
 
-void go(Engine& engine, const UciSession& session, const std::vector<std::string>& words) {
+void UciSession::go(const std::vector<std::string>& words) {
     // The client's clock runs from now.
     const int64_t requestedAt = ClockReading::now().totalMillis();
-    if (refusedWhileSearching(engine, "go")) return;
+    if (refusedWhileSearching("go")) return;
     if (words.size() >= 2 && words[1] == "perft") {
-        if (session.noPosition)
+        if (noPosition)
             info("go perft: no position to count");
         else
-            uciPerft(engine, words.size() >= 3 ? words[2] : "");
+            uciPerft(out, engine, words.size() >= 3 ? words[2] : "");
         return;
     }
     // No search runs: the position stays as it is.
     Position& pos = engine.game().position;
     UciGo request = parseGo(std::vector<std::string>(words.begin() + 1, words.end()), pos.sideToMove);
-    if (session.noPosition) {
+    if (noPosition) {
         for (const std::string& text : request.complaints) info(text);
         info("go: no position to search");
-        sendLine("bestmove 0000");
+        out.line("bestmove 0000");
         return;
     }
     std::string why;
@@ -225,14 +246,14 @@ void go(Engine& engine, const UciSession& session, const std::vector<std::string
     for (const std::string& text : request.complaints) info(text);
     if (!why.empty()) {
         info("go: unplayable position (" + why + ")");
-        sendLine("bestmove 0000");
+        out.line("bestmove 0000");
         return;
     }
     // Without a legal move the answer is "bestmove 0000", at once unless the
     // search was to wait for "stop" or "ponderhit".
     if (noMove && !request.limits.infinite && !request.ponder) {
-        sendLine(uciNoMoveLine(inCheck));
-        sendLine("bestmove 0000");
+        out.line(uciNoMoveLine(inCheck));
+        out.line("bestmove 0000");
         return;
     }
     const OptionValues& options = engine.options();
@@ -248,44 +269,42 @@ void go(Engine& engine, const UciSession& session, const std::vector<std::string
     engine.startThinking(std::move(think));
 }
 
-void newGame(Engine& engine, UciSession& session) {
-    endSearch(engine);
+void UciSession::newGame() {
+    endSearch();
     // The next search answers as a freshly started engine's would.
     engine.newGame(true);
-    session.noPosition = false;
-    session.startMove = 1;
-    session.blackStarted = false;
+    noPosition = false;
+    startMove = 1;
+    blackStarted = false;
 }
 
-void showBoard(Engine& engine, const UciSession& session) {
+void UciSession::showBoard() {
     const auto lock = engine.lockBoard();
     const Game& game = engine.game();
-    const int32_t plies = game.record.gameMoves->size() + (session.blackStarted ? 1 : 0);
-    sendText(uciBoardText(game.position, session.startMove + plies / 2));
+    const int32_t plies = game.record.gameMoves->size() + (blackStarted ? 1 : 0);
+    out.text(uciBoardText(game.position, startMove + plies / 2));
 }
 
-void showEvaluation(Engine& engine) {
+void UciSession::showEvaluation() {
     const auto lock = engine.lockBoard();
-    sendLine(uciEvaluationLine(engine.game().position));
+    out.line(uciEvaluationLine(engine.game().position));
 }
 
-void bench(Engine& engine) {
-    if (refusedWhileSearching(engine, "bench")) return;
+void UciSession::bench() {
+    if (refusedWhileSearching("bench")) return;
     benchGivingWay(engine);
 }
 
-}  // namespace
-
-void readUciCommands(Engine& engine, UciFrontEnd& frontEnd, std::istream& in) {
-    UciSession session;
+void readUciCommands(Engine& engine, LineWriter& out, UciFrontEnd& frontEnd, std::istream& in) {
+    UciSession session(engine, out);
     // From here on the engine answers in UCI's own lines.
     engine.attach(frontEnd);
-    identify(engine);
+    session.identify();
     std::string line;
     bool tooLong = false;
     while (readLine(in, line, tooLong)) {
         if (tooLong) {
-            info("line of more than " + std::to_string(MAX_LINE) + " characters ignored");
+            session.info("line of more than " + std::to_string(MAX_LINE) + " characters ignored");
             continue;
         }
         std::vector<std::string> words = splitWords(line);
@@ -299,8 +318,8 @@ void readUciCommands(Engine& engine, UciFrontEnd& frontEnd, std::istream& in) {
         if (first == words.end()) {
             // Named by its first word, cut short when it is long.
             if (!words.empty())
-                info("unknown command: " +
-                     (words[0].size() > MAX_NAMED ? words[0].substr(0, MAX_NAMED) + "..." : words[0]));
+                session.info("unknown command: " +
+                             (words[0].size() > MAX_NAMED ? words[0].substr(0, MAX_NAMED) + "..." : words[0]));
             continue;
         }
         words.erase(words.begin(), first);
@@ -308,27 +327,27 @@ void readUciCommands(Engine& engine, UciFrontEnd& frontEnd, std::istream& in) {
 
         if (command == "quit") return;
         if (command == "uci") {
-            identify(engine);
+            session.identify();
         } else if (command == "isready") {
-            sendLine("readyok");
+            out.line("readyok");
         } else if (command == "setoption") {
-            setOption(engine, words);
+            session.setOption(words);
         } else if (command == "ucinewgame") {
-            newGame(engine, session);
+            session.newGame();
         } else if (command == "position") {
-            setPosition(engine, session, words);
+            session.setPosition(words);
         } else if (command == "go") {
-            go(engine, session, words);
+            session.go(words);
         } else if (command == "stop") {
-            endSearch(engine);
+            session.endSearch();
         } else if (command == "ponderhit") {
             engine.ponderHit();
         } else if (command == "bench") {
-            bench(engine);
+            session.bench();
         } else if (command == "d") {
-            showBoard(engine, session);
+            session.showBoard();
         } else if (command == "eval") {
-            showEvaluation(engine);
+            session.showEvaluation();
         }
         // "debug" and "register" need no answer.
     }

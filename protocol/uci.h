@@ -16,12 +16,13 @@
 #include "engine/tablesize.h"  // IWYU pragma: export
 
 class Engine;
+class LineWriter;
 class Position;
 class UciFrontEnd;
 
 // The input thread's body after "uci", with frontEnd attached: returns at
 // "quit" or the end of input.
-void readUciCommands(Engine& engine, UciFrontEnd& frontEnd, std::istream& in);
+void readUciCommands(Engine& engine, LineWriter& out, UciFrontEnd& frontEnd, std::istream& in);
 
 // The legal move of pos named by text in coordinate form (e2e4, e7e8q,
 // castling as the king's move), in either case; nothing when none is.

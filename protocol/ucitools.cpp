@@ -46,10 +46,10 @@ std::string uciEvaluationLine(const Position& pos) {
     return line;
 }
 
-void uciPerft(Engine& engine, const std::string& depthText) {
+void uciPerft(LineWriter& out, Engine& engine, const std::string& depthText) {
     const std::optional<int32_t> depth = wholeNumber(depthText);
     if (!depth) {
-        sendLine("info string go perft: a number of plies is needed, not '" + depthText + "'");
+        out.line("info string go perft: a number of plies is needed, not '" + depthText + "'");
         return;
     }
     const auto lock = engine.lockBoard();

@@ -6,6 +6,7 @@
 #include <string>
 
 class Engine;
+class LineWriter;
 class Position;
 
 // "d": the board as a diagram (White at the bottom), then "Fen: <fen>" and
@@ -16,4 +17,4 @@ std::string uciBoardText(const Position& pos, int fullMove);
 // "Final evaluation: none (<why>)" for a position that cannot be evaluated.
 std::string uciEvaluationLine(const Position& pos);
 // "go perft N": the leaves below each legal move and their sum.
-void uciPerft(Engine& engine, const std::string& depthText);
+void uciPerft(LineWriter& out, Engine& engine, const std::string& depthText);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -166,6 +167,7 @@ void checkGame(Engine& engine, bool goTyped) {
 // engine serves every input: building one costs more than a run.
 Position* startPosition = nullptr;
 Engine* engine = nullptr;
+LineWriter* out = nullptr;
 XboardFrontEnd* xboard = nullptr;
 UciFrontEnd* uci = nullptr;
 
@@ -188,8 +190,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::silenceOutput();
     paths();
     engine = new Engine(1023);
-    xboard = new XboardFrontEnd;
-    uci = new UciFrontEnd;
+    out = new LineWriter(std::cout);
+    xboard = new XboardFrontEnd(*out);
+    uci = new UciFrontEnd(*out);
     startPosition = new Position(engine->game().position);
     return 0;
 }
@@ -209,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     resetGame(*engine);
     bool goTyped = false;
     std::istringstream in(neutralise(commands, goTyped));
-    Session session{*engine, *xboard, *uci};
+    Session session{*engine, *out, *xboard, *uci};
     readCommands(session, in);
     checkGame(*engine, goTyped);
     return 0;

@@ -2,6 +2,7 @@
 // take-backs and the hand-over to the play loop.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -331,7 +332,7 @@ TEST_F(CommandsTest, BoardDisplayUsesThePawnTableOnlyWhenNoSearchRuns) {
     HashTables& tables = engine->tables();
     tables.clear();
     engine->startThinking(ThinkRequest());  // a search is running: no loop has taken it yet
-    const std::string during = captured([&] { printBoard(*engine, position()); });
+    const std::string during = captured([&] { printBoard(out, *engine, position()); });
     EXPECT_FALSE(tables.probePawn(pawnKey));
     ThinkRequest request;
     ASSERT_TRUE(engine->takeRequest(request));
@@ -377,9 +378,10 @@ TEST(OptionTableTest, BothProtocolsNameTheOptionsOfTheTable) {
     ASSERT_FALSE(offered.empty());
 
     Engine engine;
-    XboardFrontEnd xboard;
-    UciFrontEnd uci;
-    Session session{engine, xboard, uci};
+    LineWriter out(std::cout);
+    XboardFrontEnd xboard(out);
+    UciFrontEnd uci(out);
+    Session session{engine, out, xboard, uci};
     const auto namesIn = [&](const std::string& script, const std::string& before, const std::string& after) {
         std::istringstream in(script);
         std::thread loop([&] {

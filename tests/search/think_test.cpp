@@ -1,6 +1,8 @@
 // Iterative deepening, the time for a move, and the thinking output.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -383,7 +385,8 @@ TEST_F(ThinkTest, StoppedIterationIsNotReported) {
 }
 
 TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
-    XboardFrontEnd server;
+    LineWriter writer(std::cout);
+    XboardFrontEnd server(writer);
     server.icsMode = true;
     std::string out = thinkAndTell(server, kMateInOne);
     EXPECT_NE(out.find("tellics whisper mate in 1\n"), std::string::npos) << out;
@@ -405,7 +408,7 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
     EXPECT_EQ(w.substr(w.size() - last->line().size() - 4), "PV: " + last->line()) << w;
 
     SetUp();
-    XboardFrontEnd plain;
+    XboardFrontEnd plain(writer);
     out = thinkAndTell(plain, kMateInOne);
     EXPECT_EQ(out.find("tellics"), std::string::npos);
 }

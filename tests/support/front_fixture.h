@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,7 +47,7 @@ protected:
             }
         });
         ::testing::internal::CaptureStdout();
-        Session session{*engine, xboard, uci};
+        Session session{*engine, out, xboard, uci};
         readCommands(session, in);
         std::string out = ::testing::internal::GetCapturedStdout();
         loop.join();
@@ -61,8 +62,9 @@ protected:
         return ::testing::internal::GetCapturedStdout();
     }
 
-    XboardFrontEnd xboard;
-    UciFrontEnd uci;
+    LineWriter out{std::cout};
+    XboardFrontEnd xboard{out};
+    UciFrontEnd uci{out};
     std::unique_ptr<Engine> engine;
     Game* game = nullptr;
     std::atomic<int> thinkRequests{0};
