@@ -1,6 +1,8 @@
 // Pseudo-legal move generation, captures and quiet moves apart. The order in
 // which moves are generated fixes the order of the lists and so breaks ties
-// in move ordering; keep it.
+// in move ordering; keep it. A visited square leaves its set by clearing its
+// bit, computed rather than read from clearMask: the loops are short of
+// registers, and a table would need one for its address.
 #include "board/castling.h"
 #include "board/move.h"
 #include "board/position.h"
@@ -47,10 +49,10 @@ template <bool White>
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
         const int n = firstBit(b);
-        b &= clearMask[n];
+        b &= ~(Bitboard{1} << (n - 1));
         for (Bitboard targets = knightAttacks[n] & enemy; targets;) {
             const int t = firstBit(targets);
-            targets &= clearMask[t];
+            targets &= ~(Bitboard{1} << (t - 1));
             add(n, t, 0, 0, me.knight);
         }
     }
@@ -58,7 +60,7 @@ template <bool White>
     const int k = white ? whiteKingSquare : blackKingSquare;
     for (Bitboard targets = kingAttacks[k] & enemy; targets;) {
         const int t = firstBit(targets);
-        targets &= clearMask[t];
+        targets &= ~(Bitboard{1} << (t - 1));
         add(k, t, 0, 0, me.king);
     }
 
@@ -78,7 +80,7 @@ template <bool White>
                                          : blackPawns & (((enemy << 9) & ~FILE_A) | ((enemy << 7) & ~FILE_H));
     for (Bitboard b = pawnsThatTake; b;) {
         const int p = firstBit(b);
-        b &= clearMask[p];
+        b &= ~(Bitboard{1} << (p - 1));
         if (white) {
             if (fileOf[p] != 8 && (enemy & squareMask[p + 9])) pawnCapture(p, p + 9);
             if (fileOf[p] != 1 && (enemy & squareMask[p + 7])) pawnCapture(p, p + 7);
@@ -114,7 +116,7 @@ template <bool White>
     const Bitboard rooks = white ? whiteRooks : blackRooks;
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
-        b &= clearMask[s];
+        b &= ~(Bitboard{1} << (s - 1));
         const int code = pieceAt(s);  // the rook or the queen
         slider(s, code, rays::STRAIGHT_LINES[s], rays::Dir<EAST>{}, rays::Dir<WEST>{}, rays::Dir<NORTH>{},
                rays::Dir<SOUTH>{});
@@ -123,7 +125,7 @@ template <bool White>
     const Bitboard bishops = white ? whiteBishops : blackBishops;
     for (Bitboard b = bishops | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
-        b &= clearMask[s];
+        b &= ~(Bitboard{1} << (s - 1));
         const int code = pieceAt(s);  // the bishop or the queen
         slider(s, code, rays::DIAGONAL_LINES[s], rays::Dir<NORTH_EAST>{}, rays::Dir<SOUTH_WEST>{},
                rays::Dir<NORTH_WEST>{}, rays::Dir<SOUTH_EAST>{});
@@ -140,10 +142,10 @@ template <bool White>
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
         const int n = firstBit(b);
-        b &= clearMask[n];
+        b &= ~(Bitboard{1} << (n - 1));
         for (Bitboard targets = knightAttacks[n] & empty; targets;) {
             const int t = firstBit(targets);
-            targets &= clearMask[t];
+            targets &= ~(Bitboard{1} << (t - 1));
             add(n, t, 0, me.knight);
         }
     }
@@ -151,13 +153,13 @@ template <bool White>
     const int k = white ? whiteKingSquare : blackKingSquare;
     for (Bitboard targets = kingAttacks[k] & empty; targets;) {
         const int t = firstBit(targets);
-        targets &= clearMask[t];
+        targets &= ~(Bitboard{1} << (t - 1));
         add(k, t, 0, me.king);
     }
 
     for (Bitboard b = white ? whitePawns : blackPawns; b;) {
         const int p = firstBit(b);
-        b &= clearMask[p];
+        b &= ~(Bitboard{1} << (p - 1));
         const int one = white ? p + 8 : p - 8;
         if (!(empty & squareMask[one])) continue;
         if (one >= 9 && one <= 56) {
@@ -176,7 +178,7 @@ template <bool White>
     const Bitboard rooks = white ? whiteRooks : blackRooks;
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
-        b &= clearMask[s];
+        b &= ~(Bitboard{1} << (s - 1));
         const int code = pieceAt(s);  // the rook or the queen
         auto to = [&](int t) { add(s, t, 0, code); };
         emptyRun<EAST>(s, occupied, to);
@@ -187,7 +189,7 @@ template <bool White>
     const Bitboard bishops = white ? whiteBishops : blackBishops;
     for (Bitboard b = bishops | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
-        b &= clearMask[s];
+        b &= ~(Bitboard{1} << (s - 1));
         const int code = pieceAt(s);  // the bishop or the queen
         auto to = [&](int t) { add(s, t, 0, code); };
         emptyRun<NORTH_EAST>(s, occupied, to);
@@ -221,7 +223,7 @@ void Position::generateCastling(MoveList& list) const {
     // Castling: king and rook at home, the squares between empty, and neither
     // the king's square nor the squares it crosses or lands on attacked.
     for (const Castling& c : CASTLINGS[side]) {
-        if (this->*c.right && (king & squareMask[c.kingFrom]) && (rooks & squareMask[c.rookFrom]) &&
+        if (castling.has(c.right) && (king & squareMask[c.kingFrom]) && (rooks & squareMask[c.rookFrom]) &&
             !(occupied & c.between) && !isAttacked(side, c.kingFrom) && !isAttacked(side, c.rookTo) &&
             !isAttacked(side, c.kingTo))
             list.push(c.kingFrom, c.kingTo, 0, 0, side == WHITE ? WKING : BKING);
