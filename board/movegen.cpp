@@ -1,8 +1,6 @@
 // Pseudo-legal move generation, captures and quiet moves apart. The order in
 // which moves are generated fixes the order of the lists and so breaks ties
-// in move ordering; keep it. A visited square leaves its set by clearing its
-// bit, computed rather than read from clearMask: the loops are short of
-// registers, and a table would need one for its address.
+// in move ordering; keep it.
 #include "board/castling.h"
 #include "board/move.h"
 #include "board/position.h"
@@ -49,10 +47,10 @@ template <bool White>
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
         const int n = firstBit(b);
-        b &= ~(Bitboard{1} << (n - 1));
+        b &= clearMask[n];
         for (Bitboard targets = knightAttacks[n] & enemy; targets;) {
             const int t = firstBit(targets);
-            targets &= ~(Bitboard{1} << (t - 1));
+            targets &= clearMask[t];
             add(n, t, 0, 0, me.knight);
         }
     }
@@ -60,7 +58,7 @@ template <bool White>
     const int k = white ? whiteKingSquare : blackKingSquare;
     for (Bitboard targets = kingAttacks[k] & enemy; targets;) {
         const int t = firstBit(targets);
-        targets &= ~(Bitboard{1} << (t - 1));
+        targets &= clearMask[t];
         add(k, t, 0, 0, me.king);
     }
 
@@ -80,7 +78,7 @@ template <bool White>
                                          : blackPawns & (((enemy << 9) & ~FILE_A) | ((enemy << 7) & ~FILE_H));
     for (Bitboard b = pawnsThatTake; b;) {
         const int p = firstBit(b);
-        b &= ~(Bitboard{1} << (p - 1));
+        b &= clearMask[p];
         if (white) {
             if (fileOf[p] != 8 && (enemy & squareMask[p + 9])) pawnCapture(p, p + 9);
             if (fileOf[p] != 1 && (enemy & squareMask[p + 7])) pawnCapture(p, p + 7);
@@ -116,7 +114,7 @@ template <bool White>
     const Bitboard rooks = white ? whiteRooks : blackRooks;
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
-        b &= ~(Bitboard{1} << (s - 1));
+        b &= clearMask[s];
         const int code = pieceAt(s);  // the rook or the queen
         slider(s, code, rays::STRAIGHT_LINES[s], rays::Dir<EAST>{}, rays::Dir<WEST>{}, rays::Dir<NORTH>{},
                rays::Dir<SOUTH>{});
@@ -125,7 +123,7 @@ template <bool White>
     const Bitboard bishops = white ? whiteBishops : blackBishops;
     for (Bitboard b = bishops | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
-        b &= ~(Bitboard{1} << (s - 1));
+        b &= clearMask[s];
         const int code = pieceAt(s);  // the bishop or the queen
         slider(s, code, rays::DIAGONAL_LINES[s], rays::Dir<NORTH_EAST>{}, rays::Dir<SOUTH_WEST>{},
                rays::Dir<NORTH_WEST>{}, rays::Dir<SOUTH_EAST>{});
@@ -142,10 +140,10 @@ template <bool White>
 
     for (Bitboard b = white ? whiteKnights : blackKnights; b;) {
         const int n = firstBit(b);
-        b &= ~(Bitboard{1} << (n - 1));
+        b &= clearMask[n];
         for (Bitboard targets = knightAttacks[n] & empty; targets;) {
             const int t = firstBit(targets);
-            targets &= ~(Bitboard{1} << (t - 1));
+            targets &= clearMask[t];
             add(n, t, 0, me.knight);
         }
     }
@@ -153,13 +151,13 @@ template <bool White>
     const int k = white ? whiteKingSquare : blackKingSquare;
     for (Bitboard targets = kingAttacks[k] & empty; targets;) {
         const int t = firstBit(targets);
-        targets &= ~(Bitboard{1} << (t - 1));
+        targets &= clearMask[t];
         add(k, t, 0, me.king);
     }
 
     for (Bitboard b = white ? whitePawns : blackPawns; b;) {
         const int p = firstBit(b);
-        b &= ~(Bitboard{1} << (p - 1));
+        b &= clearMask[p];
         const int one = white ? p + 8 : p - 8;
         if (!(empty & squareMask[one])) continue;
         if (one >= 9 && one <= 56) {
@@ -178,7 +176,7 @@ template <bool White>
     const Bitboard rooks = white ? whiteRooks : blackRooks;
     for (Bitboard b = rooks | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
-        b &= ~(Bitboard{1} << (s - 1));
+        b &= clearMask[s];
         const int code = pieceAt(s);  // the rook or the queen
         auto to = [&](int t) { add(s, t, 0, code); };
         emptyRun<EAST>(s, occupied, to);
@@ -189,7 +187,7 @@ template <bool White>
     const Bitboard bishops = white ? whiteBishops : blackBishops;
     for (Bitboard b = bishops | (white ? whiteQueens : blackQueens); b;) {
         const int s = firstBit(b);
-        b &= ~(Bitboard{1} << (s - 1));
+        b &= clearMask[s];
         const int code = pieceAt(s);  // the bishop or the queen
         auto to = [&](int t) { add(s, t, 0, code); };
         emptyRun<NORTH_EAST>(s, occupied, to);
