@@ -33,8 +33,8 @@ inline bool attackedBy(const Position& p, uint8_t c, int s, Bitboard occupied, B
     // Knight and king attacks are symmetric: s is attacked when one of them
     // stands where a knight or king on s would reach.
     const Bitboard pawnSquares = PAWN_ATTACKERS[byWhite][s];
-    const Bitboard leapers = (p.knightAttacks[s] & (byWhite ? p.whiteKnights : p.blackKnights)) |
-                             (p.kingAttacks[s] & (byWhite ? p.whiteKing : p.blackKing)) |
+    const Bitboard leapers = (knightAttacks[s] & (byWhite ? p.whiteKnights : p.blackKnights)) |
+                             (kingAttacks[s] & (byWhite ? p.whiteKing : p.blackKing)) |
                              (pawnSquares & (byWhite ? p.whitePawns : p.blackPawns));
     if (leapers & kept) return true;
     // A slider attacks when it is the nearest man on one of its rays.

@@ -25,17 +25,9 @@ namespace makemove {
 // of line so that the common moves' code stays small.
 [[gnu::cold]] void placeRarely(Position& pos, int s, int p);
 
-// The castling rights, and the keys with the halfmove clock, stand in the
-// same order in the position and in the move's undo information: each group
-// is saved and restored as one block.
-constexpr std::size_t RIGHTS_BYTES = 4;
+// The keys with the halfmove clock stand in the same order in the position
+// and in the move's undo information: they are saved and restored as one block.
 constexpr std::size_t KEYS_BYTES = 12;
-static_assert(offsetof(Position, castleBlackShort) == offsetof(Position, castleWhiteShort) + 1 &&
-              offsetof(Position, castleWhiteLong) == offsetof(Position, castleWhiteShort) + 2 &&
-              offsetof(Position, castleBlackLong) == offsetof(Position, castleWhiteShort) + 3);
-static_assert(offsetof(Move, savedCastleBlackShort) == offsetof(Move, savedCastleWhiteShort) + 1 &&
-              offsetof(Move, savedCastleWhiteLong) == offsetof(Move, savedCastleWhiteShort) + 2 &&
-              offsetof(Move, savedCastleBlackLong) == offsetof(Move, savedCastleWhiteShort) + 3);
 static_assert(offsetof(Position, pawnHashKey) == offsetof(Position, hashKey) + 4 &&
               offsetof(Position, halfmoveClock) == offsetof(Position, hashKey) + 8);
 static_assert(offsetof(Move, savedPawnHashKey) == offsetof(Move, savedHashKey) + 4 &&
@@ -50,7 +42,7 @@ static_assert(offsetof(Move, savedPawnHashKey) == offsetof(Move, savedHashKey) +
     int32_t* ownPawnsOnFile = white ? whitePawnsOnFile : blackPawnsOnFile;
 
     // Undo information.
-    std::memcpy(&m->savedCastleWhiteShort, &castleWhiteShort, RIGHTS_BYTES);
+    m->savedCastling = castling;
     std::memcpy(&m->savedHashKey, &hashKey, KEYS_BYTES);
     m->savedEpSquare = epSquare;
 
@@ -73,15 +65,16 @@ static_assert(offsetof(Move, savedPawnHashKey) == offsetof(Move, savedHashKey) +
     constexpr Bitboard CASTLING_SQUARES = 0x9100000000000091ull;  // a1 e1 h1 a8 e8 h8
     if ((squareMask[f] | squareMask[t]) & CASTLING_SQUARES) {
         // A right goes when its rook leaves or is taken on its corner.
-        if (castleWhiteShort && (f == H1 || t == H1) && pieceAt(H1) == WROOK) castleWhiteShort = 0;
-        if (castleWhiteLong && (f == A1 || t == A1) && pieceAt(A1) == WROOK) castleWhiteLong = 0;
-        if (castleBlackShort && (f == H8 || t == H8) && pieceAt(H8) == BROOK) castleBlackShort = 0;
-        if (castleBlackLong && (f == A8 || t == A8) && pieceAt(A8) == BROOK) castleBlackLong = 0;
+        using enum CastlingRights::Right;
+        if (castling.whiteShort() && (f == H1 || t == H1) && pieceAt(H1) == WROOK) castling.remove(WHITE_SHORT);
+        if (castling.whiteLong() && (f == A1 || t == A1) && pieceAt(A1) == WROOK) castling.remove(WHITE_LONG);
+        if (castling.blackShort() && (f == H8 || t == H8) && pieceAt(H8) == BROOK) castling.remove(BLACK_SHORT);
+        if (castling.blackLong() && (f == A8 || t == A8) && pieceAt(A8) == BROOK) castling.remove(BLACK_LONG);
 
         // Castling moves the rook too; any king move from its home ends both rights.
         if (m->isCastling()) castleRook(*this, f, t, p);
-        if (f == E1 && p == WKING) castleWhiteShort = castleWhiteLong = 0;
-        if (f == E8 && p == BKING) castleBlackShort = castleBlackLong = 0;
+        if (f == E1 && p == WKING) castling.remove(WHITE_SHORT | WHITE_LONG);
+        if (f == E8 && p == BKING) castling.remove(BLACK_SHORT | BLACK_LONG);
     }
 
     const Bitboard toBit = squareMask[t];
@@ -157,7 +150,7 @@ static_assert(offsetof(Move, savedPawnHashKey) == offsetof(Move, savedHashKey) +
     const bool white = isWhitePiece(p);
     int32_t* ownPawnsOnFile = white ? whitePawnsOnFile : blackPawnsOnFile;
 
-    std::memcpy(&castleWhiteShort, &m->savedCastleWhiteShort, RIGHTS_BYTES);
+    castling = m->savedCastling;
     std::memcpy(&hashKey, &m->savedHashKey, KEYS_BYTES);
     epSquare = m->savedEpSquare;
 

@@ -12,10 +12,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "board/castlingrights.h"
 #include "board/types.h"
 
 class Position;
@@ -57,12 +59,9 @@ public:
     int8_t captured;
     int8_t epCapture;
     int8_t piece = 0;
-    // The undo information, in the order of the position's own members, so
-    // that makeMove and unmakeMove copy it in blocks.
-    uint8_t savedCastleWhiteShort = 0;
-    uint8_t savedCastleBlackShort = 0;
-    uint8_t savedCastleWhiteLong = 0;
-    uint8_t savedCastleBlackLong = 0;
+    // The undo information; the keys and the clock stand in the order of the
+    // position's own members, so that makeMove and unmakeMove copy them as one block.
+    CastlingRights savedCastling;
     int8_t savedEpSquare = 0;
     uint32_t savedHashKey = 0;
     uint32_t savedPawnHashKey = 0;
@@ -82,13 +81,7 @@ struct alignas(8) ListedMove {
             const uint64_t word = uint64_t{static_cast<uint8_t>(f)} | uint64_t{static_cast<uint8_t>(t)} << 8 |
                                   uint64_t{static_cast<uint8_t>(promo)} << 16 |
                                   uint64_t{static_cast<uint8_t>(ep)} << 24 | uint64_t{static_cast<uint8_t>(pc)} << 32;
-#if defined(__cpp_lib_bit_cast)
-            *this = std::bit_cast<ListedMove>(word);
-#else
-            // A standard library without std::bit_cast (the WebAssembly
-            // toolchain's): the compiler's own does the same.
-            *this = __builtin_bit_cast(ListedMove, word);
-#endif
+            std::memcpy(this, &word, sizeof word);
         } else {
             from = static_cast<int8_t>(f);
             to = static_cast<int8_t>(t);

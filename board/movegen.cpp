@@ -221,7 +221,7 @@ void Position::generateCastling(MoveList& list) const {
     // Castling: king and rook at home, the squares between empty, and neither
     // the king's square nor the squares it crosses or lands on attacked.
     for (const Castling& c : CASTLINGS[side]) {
-        if (this->*c.right && (king & squareMask[c.kingFrom]) && (rooks & squareMask[c.rookFrom]) &&
+        if (castling.has(c.right) && (king & squareMask[c.kingFrom]) && (rooks & squareMask[c.rookFrom]) &&
             !(occupied & c.between) && !isAttacked(side, c.kingFrom) && !isAttacked(side, c.rookTo) &&
             !isAttacked(side, c.kingTo))
             list.push(c.kingFrom, c.kingTo, 0, 0, side == WHITE ? WKING : BKING);

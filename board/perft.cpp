@@ -133,7 +133,7 @@ uint64_t countLegal(Position& pos, const LegalityGuard& guard) {
 
     // The king steps where it is not attacked once it has left its square.
     const int k = guard.kingSquare();
-    for (Bitboard targets = pos.kingAttacks[k] & ~own; targets; targets &= targets - 1) {
+    for (Bitboard targets = kingAttacks[k] & ~own; targets; targets &= targets - 1) {
         const int t = __builtin_ctzll(targets) + 1;
         n += !pos.isAttackedThrough(pos.sideToMove, t, guard.kinglessOccupancy());
     }
@@ -141,7 +141,7 @@ uint64_t countLegal(Position& pos, const LegalityGuard& guard) {
     const Bitboard knights = white ? pos.whiteKnights : pos.blackKnights;
     for (Bitboard b = knights; b; b &= b - 1) {
         const int s = __builtin_ctzll(b) + 1;
-        n += count(pos.knightAttacks[s] & ~own & guard.allowedFor(s));
+        n += count(knightAttacks[s] & ~own & guard.allowedFor(s));
     }
     const Bitboard queens = white ? pos.whiteQueens : pos.blackQueens;
     for (Bitboard b = (white ? pos.whiteRooks : pos.blackRooks) | queens; b; b &= b - 1) {

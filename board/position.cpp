@@ -1,68 +1,9 @@
-// Position construction: the lookup tables, the starting position and
-// emptying the board.
+// Position construction: the starting position and emptying the board.
 #include "board/position.h"
-
-#include <algorithm>
-#include <cstdlib>
 
 #include "board/bits.h"
 
-namespace {
-Bitboard squaresWhere(bool (*pred)(int file, int rank, int sf, int sr), int s) {
-    Bitboard b = 0;
-    for (int t = 1; t <= 64; ++t)
-        if (pred(fileOf[t], rankOf[t], fileOf[s], rankOf[s])) b |= squareMask[t];
-    return b;
-}
-}  // namespace
-
 Position::Position() {
-    for (int p = 0; p < 14; ++p) pieceValue[p] = PIECE_VALUES[p];
-
-    fileMask[0] = rankMask[0] = 0;
-    for (int i = 1; i <= 8; ++i) {
-        fileMask[i] = Bitboard{0x0101010101010101} << (i - 1);
-        rankMask[i] = Bitboard{0xFF} << (8 * (i - 1));
-    }
-
-    for (int s = 0; s <= 64; ++s) clearMask[s] = ~squareMask[s];
-
-    for (int a = 0; a <= 64; ++a)
-        for (int b = 0; b <= 64; ++b)
-            distance[a][b] =
-                (a && b)
-                    ? static_cast<uint8_t>(std::max(std::abs(fileOf[a] - fileOf[b]), std::abs(rankOf[a] - rankOf[b])))
-                    : 0;
-
-    knightAttacks[0] = kingAttacks[0] = diagonalA1H8[0] = diagonalH1A8[0] = 0;
-    for (int s = 1; s <= 64; ++s) {
-        diagonalA1H8[s] = squaresWhere([](int f, int r, int sf, int sr) { return f - r == sf - sr; }, s);
-        diagonalH1A8[s] = squaresWhere([](int f, int r, int sf, int sr) { return f + r == sf + sr; }, s);
-        knightAttacks[s] = squaresWhere(
-            [](int f, int r, int sf, int sr) {
-                int df = std::abs(f - sf), dr = std::abs(r - sr);
-                return (df == 1 && dr == 2) || (df == 2 && dr == 1);
-            },
-            s);
-        kingAttacks[s] = squaresWhere(
-            [](int f, int r, int sf, int sr) {
-                int df = std::abs(f - sf), dr = std::abs(r - sr);
-                return df <= 1 && dr <= 1 && (df || dr);
-            },
-            s);
-    }
-
-    for (int v = 0; v < 256; ++v) {
-        int n = 0;
-        for (int bit = 0; bit < 8; ++bit) {
-            if (!(v & (1 << bit))) continue;
-            bool left = bit > 0 && (v & (1 << (bit - 1)));
-            bool right = bit < 7 && (v & (1 << (bit + 1)));
-            if (!left && !right) ++n;
-        }
-        isolatedBits[v] = n;
-    }
-
     pliesMade = 0;
     hashKey = pawnHashKey = 0;
     for (int f = 0; f <= 8; ++f) whitePawnsOnFile[f] = blackPawnsOnFile[f] = 0;
@@ -76,7 +17,7 @@ void Position::setInitialPosition() {
     blackOccupancy = 0xFFFF000000000000ull;
     material = 0;
     sideToMove = 1;
-    castleWhiteShort = castleWhiteLong = castleBlackShort = castleBlackLong = 1;
+    castling = CastlingRights::all();
     epSquare = 0;
     whiteKingSquare = 5;
     blackKingSquare = 61;

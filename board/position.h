@@ -1,6 +1,6 @@
 // The board: men as bitboards, side to move, castling rights, en-passant
-// square, the counters and keys the search and evaluation read, and the
-// lookup tables every Position builds for itself.
+// square, and the counters and keys the search and evaluation read. The
+// lookup tables are shared constants (board/lookup.h), so a Position is small.
 //
 // A Position holds no pointers, so copying it (plain assignment) is a complete
 // copy; the search copies the game position into its own object that way.
@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+#include "board/castlingrights.h"
+#include "board/lookup.h"
 #include "board/move.h"
 #include "board/piecesquare.h"
 #include "board/types.h"
@@ -122,39 +124,6 @@ public:
     // The legal move with the same squares and promotion as m, if there is one.
     std::optional<Move> legalMoveLike(const Move& m);
 
-    // Static evaluation from the side to move's point of view.
-    int16_t evaluate(int16_t alpha, int16_t beta) const;
-    // Whether evaluate(alpha, beta), on a board of `men` men where the side
-    // to move has materialForMover, returns the material alone and at least
-    // beta: no drawn ending is looked for and the lazy cut applies.
-    static bool standsOnMaterial(int men, int materialForMover, int16_t beta) {
-        return men > 4 && materialForMover > beta + LAZY_MARGIN;
-    }
-    // How far material must lie outside the window for the evaluation to
-    // return it alone.
-    static constexpr int LAZY_MARGIN = 200;
-    // Whether the reply to m, a move other than en passant and castling,
-    // would find its stand-pat evaluation returning material alone and at
-    // least its beta, -alpha, with alpha the mover's: the position after m has
-    // the taken man's value off the opponent's material and a promotion's gain
-    // added, as makeMove computes them.
-    bool replyStandsOnMaterial(const Move& m, int16_t alpha) const {
-        const int victim = manOn[m.to];
-        auto after = static_cast<int16_t>(material - pieceValue[victim]);
-        if (m.promotion != 0) after = static_cast<int16_t>(after + pieceValue[m.promotion] - pieceValue[m.piece]);
-        const int replyMaterial = sideToMove == WHITE ? -after : after;  // the reply is Black's when White moves
-        return standsOnMaterial(pieceCount - (victim != EMPTY), replyMaterial, static_cast<int16_t>(-alpha));
-    }
-    // Pawn-structure score from White's point of view, cached in the pawn table.
-    int16_t pawnScore() const;
-    // evaluate(-30000, 30000) with the pawn structure computed afresh: it leaves
-    // the shared pawn table alone, so the board display may call it while the
-    // search thread uses that table.
-    int16_t evaluateForDisplay() const;
-    // The pawn-structure score without the table; also gives the sets of files
-    // (bit f-1 for file f) holding white and black pawns.
-    int16_t computePawnScore(uint8_t& whiteFiles, uint8_t& blackFiles) const;
-
     // Board queries used by move input; 255 when nothing is found.
     int findFromSquare(int start, int piece) const;
     int findOnRank(char rank, int piece) const;
@@ -167,33 +136,20 @@ public:
     Bitboard whiteBishops, blackBishops;
     Bitboard whitePawns, blackPawns;
     Bitboard whiteKnights, blackKnights;
-    Bitboard knightAttacks[65];  // indexed by square 1..64
-    Bitboard kingAttacks[65];
-    Bitboard diagonalA1H8[65];
-    Bitboard diagonalH1A8[65];
-    Bitboard fileMask[9];  // indexed by file 1..8
-    Bitboard rankMask[9];  // indexed by rank 1..8
-    Bitboard clearMask[65];
     int32_t whitePawnsOnFile[9], blackPawnsOnFile[9];
-    int32_t isolatedBits[256];
     int32_t pliesMade;
     int32_t whitePieceCount, blackPieceCount;
     int32_t pieceCount;
-    uint8_t distance[65][65];
     uint32_t hashKey;
     uint32_t pawnHashKey;
     int32_t halfmoveClock;
     int32_t officerCount;
-    int32_t pieceValue[14];
     int16_t material;
     // The men's piece-square values (eval::PIECE_SQUARE) summed, for White;
     // kept with the men as material is.
     int32_t pieceSquareSum;
     int8_t epSquare;
-    uint8_t castleWhiteShort;
-    uint8_t castleBlackShort;
-    uint8_t castleWhiteLong;
-    uint8_t castleBlackLong;
+    CastlingRights castling;
     Bitboard whiteOccupancy, blackOccupancy;
     uint8_t sideToMove;
     int8_t whiteKingSquare, blackKingSquare;
@@ -212,6 +168,9 @@ private:
     Bitboard* pieceBoard(int p) { return &(this->*BOARD_OF[p]); }
     static Bitboard Position::*const BOARD_OF[14];
 };
+
+// Positions are copied for every search and helper thread: they stay small.
+static_assert(sizeof(Position) <= 512);
 
 // The inline attack test that isAttacked and kingAttacked use.
 #include "board/attacks.h"  // IWYU pragma: export

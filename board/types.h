@@ -28,8 +28,7 @@ enum : Piece {
     BPAWN = 13,
 };
 
-// Material value of each man, positive for White's; every Position's
-// pieceValue starts as a copy.
+// Material value of each man, positive for White's.
 inline constexpr int32_t PIECE_VALUES[14] = {0, 0, 900, 500, 300, 310, 100, 0, 0, -900, -500, -300, -310, -100};
 
 constexpr uint8_t WHITE = 1;

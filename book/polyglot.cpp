@@ -49,10 +49,10 @@ uint64_t polyglotKey(const Position& pos) {
 
     // A right counts only while its king and rook stand at home.
     const bool whiteKingHome = pos.pieceAt(5) == WKING, blackKingHome = pos.pieceAt(61) == BKING;
-    if (pos.castleWhiteShort && whiteKingHome && pos.pieceAt(8) == WROOK) key ^= POLYGLOT_RANDOM[CASTLE_KEYS];
-    if (pos.castleWhiteLong && whiteKingHome && pos.pieceAt(1) == WROOK) key ^= POLYGLOT_RANDOM[CASTLE_KEYS + 1];
-    if (pos.castleBlackShort && blackKingHome && pos.pieceAt(64) == BROOK) key ^= POLYGLOT_RANDOM[CASTLE_KEYS + 2];
-    if (pos.castleBlackLong && blackKingHome && pos.pieceAt(57) == BROOK) key ^= POLYGLOT_RANDOM[CASTLE_KEYS + 3];
+    if (pos.castling.whiteShort() && whiteKingHome && pos.pieceAt(8) == WROOK) key ^= POLYGLOT_RANDOM[CASTLE_KEYS];
+    if (pos.castling.whiteLong() && whiteKingHome && pos.pieceAt(1) == WROOK) key ^= POLYGLOT_RANDOM[CASTLE_KEYS + 1];
+    if (pos.castling.blackShort() && blackKingHome && pos.pieceAt(64) == BROOK) key ^= POLYGLOT_RANDOM[CASTLE_KEYS + 2];
+    if (pos.castling.blackLong() && blackKingHome && pos.pieceAt(57) == BROOK) key ^= POLYGLOT_RANDOM[CASTLE_KEYS + 3];
 
     // The engine keeps the square of the pawn that has just advanced two
     // squares; the file counts when a pawn of the side to move stands beside it.

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "board/bits.h"
+#include "board/lookup.h"
 #include "board/position.h"
 
 namespace eval {
@@ -16,8 +17,8 @@ bool isRookFile(int square) { return fileOf[square] == 1 || fileOf[square] == 8;
 
 // A bishop anywhere on a diagonal through the promotion square holds the
 // pawn; men standing between them are not looked at.
-bool bishopSeesSquare(const Position& p, Bitboard bishops, int square) {
-    return (bishops & (p.diagonalA1H8[square] | p.diagonalH1A8[square])) != 0;
+bool bishopSeesSquare(Bitboard bishops, int square) {
+    return (bishops & (diagonalA1H8[square] | diagonalH1A8[square])) != 0;
 }
 
 }  // namespace
@@ -56,11 +57,11 @@ bool isDrawnEnding(const Position& p) {
     if (w == 2 && b == 2) {
         if (p.blackPawns && p.whiteBishops) {
             const int promotion = makeSquare(fileOf[onlySquare(p.blackPawns)], 1);
-            return bishopSeesSquare(p, p.whiteBishops, promotion);
+            return bishopSeesSquare(p.whiteBishops, promotion);
         }
         if (p.whitePawns && p.blackBishops) {
             const int promotion = makeSquare(fileOf[onlySquare(p.whitePawns)], 8);
-            return bishopSeesSquare(p, p.blackBishops, promotion);
+            return bishopSeesSquare(p.blackBishops, promotion);
         }
     }
     return false;

@@ -1,12 +1,16 @@
 // The static evaluation: material, piece-square tables and a few structural
 // terms, summed from White's point of view and returned for the side to move.
+#include "eval/evaluate.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 
 #include "board/bits.h"
+#include "board/lookup.h"
 #include "board/position.h"
 #include "eval/endings.h"
+#include "eval/pawntable.h"
 #include "eval/tables.h"
 
 namespace {
@@ -14,7 +18,7 @@ namespace {
 using eval::countMen;
 using eval::squaresNamed;
 
-constexpr int LAZY_MARGIN = Position::LAZY_MARGIN;
+using eval::LAZY_MARGIN;
 constexpr int TRAPPED_ROOK = 150;
 constexpr int CASTLE_RIGHT = 5;
 constexpr int SHIELD_PAWN = 3;
@@ -88,13 +92,13 @@ int16_t forSideToMove(const Position& p, int whiteScore) {
 // Rights to castle, and pawns in front of a king standing on a wing.
 [[gnu::always_inline]] inline int castlingTerms(const Position& p) {
     int s = 0;
-    if (p.castleWhiteShort) s += CASTLE_RIGHT;
+    if (p.castling.whiteShort()) s += CASTLE_RIGHT;
     if (p.whiteKing & squaresNamed("f1 g1 h1")) s += SHIELD_PAWN * countMen(p.whitePawns & squaresNamed("f2 g2 h2"));
-    if (p.castleWhiteLong) s += CASTLE_RIGHT;
+    if (p.castling.whiteLong()) s += CASTLE_RIGHT;
     if (p.whiteKing & squaresNamed("a1 b1 c1")) s += SHIELD_PAWN * countMen(p.whitePawns & squaresNamed("a2 b2 c2 d2"));
-    if (p.castleBlackShort) s -= CASTLE_RIGHT;
+    if (p.castling.blackShort()) s -= CASTLE_RIGHT;
     if (p.blackKing & squaresNamed("f8 g8 h8")) s -= SHIELD_PAWN * countMen(p.blackPawns & squaresNamed("f7 g7 h7"));
-    if (p.castleBlackLong) s -= CASTLE_RIGHT;
+    if (p.castling.blackLong()) s -= CASTLE_RIGHT;
     if (p.blackKing & squaresNamed("a8 b8 c8")) s -= SHIELD_PAWN * countMen(p.blackPawns & squaresNamed("a7 b7 c7 d7"));
     return s;
 }
@@ -148,8 +152,8 @@ int seventhRankTerms(const Position& p) {
     const Bitboard blackHeavy = p.blackRooks | p.blackQueens;
     for (unsigned files = (noWhitePawn | noBlackPawn) & filesOf(whiteHeavy | blackHeavy); files; files &= files - 1) {
         const int f = std::countr_zero(files) + 1;
-        const int whiteCount = countMen(whiteHeavy & p.fileMask[f]);
-        const int blackCount = countMen(blackHeavy & p.fileMask[f]);
+        const int whiteCount = countMen(whiteHeavy & fileMask[f]);
+        const int blackCount = countMen(blackHeavy & fileMask[f]);
         const int control = whiteCount > blackCount ? FILE_CONTROL : whiteCount < blackCount ? -FILE_CONTROL : 0;
         // Once for each side without a pawn on the file.
         s += control * static_cast<int>(((noWhitePawn >> (f - 1)) & 1) + ((noBlackPawn >> (f - 1)) & 1));
@@ -157,10 +161,10 @@ int seventhRankTerms(const Position& p) {
     return s;
 }
 
-// The evaluation proper. With UsePawnTable false the pawn structure is
-// computed without reading or writing the shared pawn table.
+// The evaluation proper. Without a pawn table (pawns null) the pawn
+// structure is computed afresh.
 template <bool UsePawnTable>
-int16_t evaluatePosition(const Position& p, int alpha, int beta) {
+int16_t evaluatePosition(const Position& p, PawnTable* pawns, int alpha, int beta) {
     // Dead draws.
     if (p.pieceCount <= 4 && eval::isDrawnEnding(p)) return 0;
 
@@ -173,9 +177,9 @@ int16_t evaluatePosition(const Position& p, int alpha, int beta) {
     const int wk = p.whiteKingSquare;
     const int bk = p.blackKingSquare;
     if (p.blackPieceCount == 1 && (p.whiteRooks | p.whiteQueens))
-        return forSideToMove(p, p.material + 2 * (9 - p.distance[wk][bk]) + eval::mopUpTable[bk]);
+        return forSideToMove(p, p.material + 2 * (9 - distance[wk][bk]) + eval::mopUpTable[bk]);
     if (p.whitePieceCount == 1 && (p.blackRooks | p.blackQueens))
-        return forSideToMove(p, p.material - 2 * (9 - p.distance[wk][bk]) - eval::mopUpTable[wk]);
+        return forSideToMove(p, p.material - 2 * (9 - distance[wk][bk]) - eval::mopUpTable[wk]);
 
     const bool endGame = p.officerCount <= 4;
     int s = p.material;
@@ -192,11 +196,11 @@ int16_t evaluatePosition(const Position& p, int alpha, int beta) {
 
     if (p.whitePawns | p.blackPawns) {
         if constexpr (UsePawnTable) {
-            s += p.pawnScore();
+            s += eval::pawnScore(p, *pawns);
         } else {
             uint8_t whiteFiles = 0;
             uint8_t blackFiles = 0;
-            s += p.computePawnScore(whiteFiles, blackFiles);
+            s += eval::computePawnScore(p, whiteFiles, blackFiles);
         }
     }
     if (endGame) return forSideToMove(p, s);
@@ -209,6 +213,8 @@ int16_t evaluatePosition(const Position& p, int alpha, int beta) {
 
 }  // namespace
 
-int16_t Position::evaluate(int16_t alpha, int16_t beta) const { return evaluatePosition<true>(*this, alpha, beta); }
+int16_t eval::evaluate(const Position& pos, PawnTable& pawns, int16_t alpha, int16_t beta) {
+    return evaluatePosition<true>(pos, &pawns, alpha, beta);
+}
 
-int16_t Position::evaluateForDisplay() const { return evaluatePosition<false>(*this, -30000, 30000); }
+int16_t eval::evaluateForDisplay(const Position& pos) { return evaluatePosition<false>(pos, nullptr, -30000, 30000); }

@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "board/bits.h"
+#include "board/lookup.h"
 #include "board/position.h"
+#include "eval/evaluate.h"
 #include "eval/pawntable.h"
 #include "eval/tables.h"
 
@@ -50,17 +52,15 @@ int fileTerms(const int32_t (&ownOnFile)[9], uint8_t enemyFiles, bool endGame) {
 
 }  // namespace
 
-int16_t Position::computePawnScore(uint8_t& whiteFiles, uint8_t& blackFiles) const {
-    const bool endGame = officerCount <= 4;
-    whiteFiles = filesWithPawns(whitePawnsOnFile);
-    blackFiles = filesWithPawns(blackPawnsOnFile);
+int16_t eval::computePawnScore(const Position& pos, uint8_t& whiteFiles, uint8_t& blackFiles) {
+    const bool endGame = pos.officerCount <= 4;
+    whiteFiles = filesWithPawns(pos.whitePawnsOnFile);
+    blackFiles = filesWithPawns(pos.blackPawnsOnFile);
 
-    int ps = fileTerms(whitePawnsOnFile, blackFiles, endGame);
-    ps +=
-        endGame ? eval::sumOver(whitePawns, eval::pawnTableEndWhite) : eval::sumOver(whitePawns, eval::pawnTableWhite);
-    ps -= fileTerms(blackPawnsOnFile, whiteFiles, endGame);
-    ps -=
-        endGame ? eval::sumOver(blackPawns, eval::pawnTableEndBlack) : eval::sumOver(blackPawns, eval::pawnTableBlack);
+    int ps = fileTerms(pos.whitePawnsOnFile, blackFiles, endGame);
+    ps += endGame ? sumOver(pos.whitePawns, pawnTableEndWhite) : sumOver(pos.whitePawns, pawnTableWhite);
+    ps -= fileTerms(pos.blackPawnsOnFile, whiteFiles, endGame);
+    ps -= endGame ? sumOver(pos.blackPawns, pawnTableEndBlack) : sumOver(pos.blackPawns, pawnTableBlack);
     // An isolated file costs the same however many pawns it holds.
     ps += ISOLATED_PENALTY * (isolatedBits[blackFiles] - isolatedBits[whiteFiles]);
     return static_cast<int16_t>(ps);
@@ -68,11 +68,11 @@ int16_t Position::computePawnScore(uint8_t& whiteFiles, uint8_t& blackFiles) con
 
 // The cache is keyed by the pawns alone, so a score computed in one phase is
 // returned unchanged in the other until its slot is overwritten.
-int16_t Position::pawnScore() const {
-    if (const auto entry = thePawnTable->probePawn(pawnHashKey)) return entry->score;
+int16_t eval::pawnScore(const Position& pos, PawnTable& pawns) {
+    if (const auto entry = pawns.probePawn(pos.pawnHashKey)) return entry->score;
     uint8_t whiteFiles = 0;
     uint8_t blackFiles = 0;
-    const int16_t score = computePawnScore(whiteFiles, blackFiles);
-    thePawnTable->storePawn(pawnHashKey, score, whiteFiles, blackFiles);
+    const int16_t score = computePawnScore(pos, whiteFiles, blackFiles);
+    pawns.storePawn(pos.pawnHashKey, score, whiteFiles, blackFiles);
     return score;
 }

@@ -1,7 +1,6 @@
 // The pawn-structure table: pawn scores and file sets cached under the pawn
 // key. It has as many slots as the transposition table, which sizes it
-// (HashTables) and keeps its memory; the evaluation reaches it through
-// thePawnTable.
+// (HashTables) and keeps its memory; the search hands it to the evaluation.
 //
 // All search threads share it: an entry is one 64-bit word, read and
 // written with relaxed atomics, so a probe sees one store or another, never
@@ -50,6 +49,3 @@ public:
 private:
     Slot* pawnEntries = nullptr;
 };
-
-// The table the evaluation reads; the transposition table's owner sets it.
-extern PawnTable* thePawnTable;

@@ -3,6 +3,8 @@
 
 #include "board/sanity.h"
 #include "board/scores.h"
+#include "eval/evaluate.h"
+#include "search/hashtables.h"
 
 namespace {
 
@@ -28,7 +30,9 @@ std::string boardText(const Position& pos, bool searchRunning) {
         // search runs (it is asked for until the play loop hands the game
         // back) is that table left to the search alone.
         text += "Eval: " +
-                std::to_string(searchRunning ? pos.evaluateForDisplay() : pos.evaluate(-MATE_SCORE, MATE_SCORE)) + "\n";
+                std::to_string(searchRunning ? eval::evaluateForDisplay(pos)
+                                             : eval::evaluate(pos, theHashTables->pawns, -MATE_SCORE, MATE_SCORE)) +
+                "\n";
     } else {
         text += "Eval: none (" + why + ")\n";
     }

@@ -37,8 +37,7 @@ GamePositionKey GameRecord::claimKeyOf(Position& game) {
     GamePositionKey k;
     k.placement = game.hashKey;
     k.sideToMove = game.sideToMove;
-    k.castling = static_cast<uint8_t>((game.castleWhiteShort ? 1 : 0) | (game.castleWhiteLong ? 2 : 0) |
-                                      (game.castleBlackShort ? 4 : 0) | (game.castleBlackLong ? 8 : 0));
+    k.castling = game.castling.bits();
     // An en-passant square the side to move cannot use changes nothing.
     if (game.epSquare != 0) {
         const MoveList legal = game.legalMoves();

@@ -229,10 +229,11 @@ void placeRecord(const EpdReader& reader, Position& pos) {
     pos.clearBoard();
     for (int sq = 1; sq <= 64; ++sq) pos.setSquare(sq, reader.pieceOn(sq));
     pos.sideToMove = reader.sideToMove();
-    pos.castleWhiteLong = reader.castleWhiteLong();
-    pos.castleWhiteShort = reader.castleWhiteShort();
-    pos.castleBlackLong = reader.castleBlackLong();
-    pos.castleBlackShort = reader.castleBlackShort();
+    pos.castling = CastlingRights{};
+    pos.castling.set(CastlingRights::WHITE_LONG, reader.castleWhiteLong());
+    pos.castling.set(CastlingRights::WHITE_SHORT, reader.castleWhiteShort());
+    pos.castling.set(CastlingRights::BLACK_LONG, reader.castleBlackLong());
+    pos.castling.set(CastlingRights::BLACK_SHORT, reader.castleBlackShort());
     pos.halfmoveClock = reader.halfmoveClock();
     pos.epSquare = reader.epSquare();
     pos.computeHashKeys();

@@ -41,10 +41,10 @@ std::string fenText(const Position& pos, int fullMove) {
     }
     fen += pos.sideToMove == WHITE ? " w " : " b ";
     std::string castling;
-    if (pos.castleWhiteShort) castling += 'K';
-    if (pos.castleWhiteLong) castling += 'Q';
-    if (pos.castleBlackShort) castling += 'k';
-    if (pos.castleBlackLong) castling += 'q';
+    if (pos.castling.whiteShort()) castling += 'K';
+    if (pos.castling.whiteLong()) castling += 'Q';
+    if (pos.castling.blackShort()) castling += 'k';
+    if (pos.castling.blackLong()) castling += 'q';
     fen += castling.empty() ? "-" : castling;
     fen += ' ';
     fen += pos.epSquare >= 1 && pos.epSquare <= 64 ? std::string(squareName[pos.epSquare].data()) : "-";

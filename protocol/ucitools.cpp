@@ -9,6 +9,7 @@
 #include "board/sanity.h"
 #include "book/polyglot.h"
 #include "engine/engine.h"
+#include "eval/evaluate.h"
 #include "notation/fen.h"
 #include "notation/words.h"
 #include "protocol/output.h"
@@ -39,7 +40,7 @@ std::string uciEvaluationLine(const Position& pos) {
     if (!isPlayablePosition(pos, &why)) return "Final evaluation: none (" + why + ")";
     // The evaluation is the mover's; the line gives White's view. It leaves
     // the pawn table alone, as the board display does.
-    const int mover = pos.evaluateForDisplay();
+    const int mover = eval::evaluateForDisplay(pos);
     const int white = pos.sideToMove == WHITE ? mover : -mover;
     char line[64];
     std::snprintf(line, sizeof line, "Final evaluation %+.2f (white side)", white / 100.0);

@@ -8,6 +8,7 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "board/repetition.h"
+#include "eval/evaluate.h"
 #include "search/hashtables.h"
 #include "search/ordering.h"
 #include "search/searchstate.h"
@@ -169,7 +170,7 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         // the quiescence search would stand pat at once on material alone
         // (and return -alpha) needs no making: only its legality and its
         // node count, and the reply's clearing of the hash move.
-        if (ply + 1 >= depth && m.epCapture == 0 && !m.isCastling() && pos.replyStandsOnMaterial(m, alpha)) {
+        if (ply + 1 >= depth && m.epCapture == 0 && !m.isCastling() && eval::replyStandsOnMaterial(pos, m, alpha)) {
             if (!pos.keepsKingSafe(m)) continue;
             legalFound = true;
             hashMoveFrom = 0;

@@ -29,11 +29,8 @@ constexpr uint64_t IDENTITY_MASK = (uint64_t{0xFF} << EP_SHIFT) | (uint64_t{0xF}
 
 uint64_t identityBits(const Position& pos, uint8_t searchSide) {
     return (uint64_t{static_cast<uint8_t>(pos.epSquare)} << EP_SHIFT) |
-           (uint64_t{pos.castleWhiteShort & 1u} << CASTLE_SHIFT) |
-           (uint64_t{pos.castleWhiteLong & 1u} << (CASTLE_SHIFT + 1)) |
-           (uint64_t{pos.castleBlackShort & 1u} << (CASTLE_SHIFT + 2)) |
-           (uint64_t{pos.castleBlackLong & 1u} << (CASTLE_SHIFT + 3)) |
-           (uint64_t{searchSide & 1u} << SEARCH_SIDE_SHIFT) | (uint64_t{pos.sideToMove & 1u} << SIDE_TO_MOVE_SHIFT);
+           (uint64_t{pos.castling.bits()} << CASTLE_SHIFT) | (uint64_t{searchSide & 1u} << SEARCH_SIDE_SHIFT) |
+           (uint64_t{pos.sideToMove & 1u} << SIDE_TO_MOVE_SHIFT);
 }
 
 int8_t remainingOf(uint64_t data) { return static_cast<int8_t>(data >> REMAINING_SHIFT); }
@@ -46,10 +43,7 @@ TtEntry decode(uint32_t key, uint64_t data) {
     e.moveFrom = static_cast<uint8_t>(data >> FROM_SHIFT);
     e.moveTo = static_cast<uint8_t>(data >> TO_SHIFT);
     e.epSquare = static_cast<uint8_t>(data >> EP_SHIFT);
-    e.castleWhiteShort = (data >> CASTLE_SHIFT) & 1;
-    e.castleWhiteLong = (data >> (CASTLE_SHIFT + 1)) & 1;
-    e.castleBlackShort = (data >> (CASTLE_SHIFT + 2)) & 1;
-    e.castleBlackLong = (data >> (CASTLE_SHIFT + 3)) & 1;
+    e.castling = CastlingRights((data >> CASTLE_SHIFT) & 0xF);
     e.boundType = (data >> BOUND_SHIFT) & 3;
     e.searchSide = (data >> SEARCH_SIDE_SHIFT) & 1;
     e.sideToMove = (data >> SIDE_TO_MOVE_SHIFT) & 1;
@@ -71,14 +65,9 @@ uint64_t memoryForTables() {
 HashTables::HashTables(uint32_t requestedMask) {
     generateKeys();
     shortOfMemory = allocateFitting(requestedMask + 1) != requestedMask + 1;
-    // The newest tables serve the evaluation until they go.
-    previousPawnTable = thePawnTable;
-    thePawnTable = &pawns;
 }
 
-HashTables::~HashTables() {
-    if (thePawnTable == &pawns) thePawnTable = previousPawnTable;
-}
+HashTables::~HashTables() = default;
 
 uint32_t HashTables::resize(uint32_t wanted, const GiveUp& giveUp) {
     const uint32_t current = mask + 1;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "board/castlingrights.h"
 #include "eval/pawntable.h"
 #include "search/largeblock.h"
 
@@ -26,7 +27,7 @@ struct TtEntry {
     uint8_t searchSide = 0;
     uint8_t sideToMove = 0;
     uint32_t boundType = 0;  // 0 exact, 1 upper bound, 2 lower bound, 3 null move failed low
-    uint8_t castleWhiteShort = 0, castleWhiteLong = 0, castleBlackShort = 0, castleBlackLong = 0;
+    CastlingRights castling;
     uint8_t epSquare = 0;
     uint8_t moveFrom = 0, moveTo = 0;
 };
@@ -49,8 +50,7 @@ public:
     static constexpr uint32_t MAX_SLOTS = 1u << 31;
 
     // mask = number of slots minus one; when memory is short, halved until
-    // they fit (shortOfMemory then says so). The pawn table becomes the
-    // evaluation's.
+    // they fit (shortOfMemory then says so).
     explicit HashTables(uint32_t mask);
     ~HashTables();
     HashTables(const HashTables&) = delete;
@@ -110,7 +110,6 @@ private:
     // tables, so one search may begin while another runs: relaxed atomics.
     std::atomic<uint8_t> generation{1};
 
-    PawnTable* previousPawnTable = nullptr;
     bool allocate(uint32_t slots, const GiveUp& giveUp = {});
     // Allocates wanted slots or, when memory is short, fewer: the slots obtained.
     uint32_t allocateFitting(uint32_t wanted, const GiveUp& giveUp = {});

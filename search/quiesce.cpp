@@ -6,6 +6,7 @@
 // the clock and the stop flags are kept exactly as in alphaBeta.
 #include "board/move.h"
 #include "board/position.h"
+#include "eval/evaluate.h"
 #include "search/hashtables.h"
 #include "search/ordering.h"
 #include "search/searchstate.h"
@@ -20,7 +21,7 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     hashMoveTo = 0;
 
     // Stand pat: the side to move may decline every capture.
-    const int16_t standPat = pos.evaluate(alpha, beta);
+    const int16_t standPat = eval::evaluate(pos, theHashTables->pawns, alpha, beta);
     if (standPat >= alpha) {
         alpha = standPat;
         if (standPat >= beta) return beta;
@@ -41,7 +42,7 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
         // A capture that leaves the mover so far below alpha that the reply
         // stands pat on material alone: the reply would return -alpha at
         // once, so the move needs no making, only its legality and its node.
-        if (m.epCapture == 0 && pos.replyStandsOnMaterial(m, alpha)) {
+        if (m.epCapture == 0 && eval::replyStandsOnMaterial(pos, m, alpha)) {
             if (!pos.keepsKingSafe(m)) continue;
             ++nodes;
             if (searchMustEnd()) return 0;

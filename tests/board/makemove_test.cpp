@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "board/castlingrights.h"
 #include "board/move.h"
 #include "board/zobrist.h"
 #include "tests/support/fen_util.h"
@@ -53,7 +54,6 @@ TEST(MakeMoveTest, EveryMoveIsRestoredAndKeptInStep) {
 }
 
 TEST(MakeMoveTest, PawnDoubleStepAndKnightMove) {
-    ensureEngineObjects();
     Position pos;
     pos.computeHashKeys();
     const auto& z = zobrist::KEYS;
@@ -85,8 +85,7 @@ TEST(MakeMoveTest, CastlingMovesTheRookAndEndsRights) {
     EXPECT_EQ(pos.pieceAt(6), WROOK);
     EXPECT_EQ(pos.pieceAt(8), EMPTY);
     EXPECT_EQ(pos.whiteKingSquare, 7);
-    EXPECT_FALSE(pos.castleWhiteShort || pos.castleWhiteLong);
-    EXPECT_TRUE(pos.castleBlackShort && pos.castleBlackLong);
+    EXPECT_EQ(pos.castling, CastlingRights(CastlingRights::BLACK_SHORT | CastlingRights::BLACK_LONG));
     EXPECT_EQ(pos.pieceCount, 6);
     EXPECT_EQ(pos.hashKey, key ^ z[5][1] ^ z[7][1] ^ z[8][3] ^ z[6][3]);
 
@@ -98,21 +97,23 @@ TEST(MakeMoveTest, CastlingMovesTheRookAndEndsRights) {
     EXPECT_EQ(pos.pieceAt(57), BROOK);
     EXPECT_EQ(pos.pieceAt(60), EMPTY);
     EXPECT_EQ(pos.pieceAt(59), EMPTY);
-    EXPECT_TRUE(pos.castleBlackShort && pos.castleBlackLong);
+    EXPECT_TRUE(pos.castling.blackShort() && pos.castling.blackLong());
 }
 
 TEST(MakeMoveTest, RightsLostThroughRooksAndKingSteps) {
+    using enum CastlingRights::Right;
     struct Case {
         const char* fen;
         Move move;
-        uint8_t ws, wl, bs, bl;
+        unsigned rightsAfter;
     };
     const Case cases[] = {
-        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", Move(64, 63, 0, 0, BROOK), 1, 1, 0, 1},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", Move(1, 57, 0, 0, WROOK), 1, 0, 1, 0},
-        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", Move(5, 6, 0, 0, WKING), 0, 0, 1, 1},
+        {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1", Move(64, 63, 0, 0, BROOK), WHITE_SHORT | WHITE_LONG | BLACK_LONG},
+        // The rook takes the other rook on its corner: a right of each side goes.
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", Move(1, 57, 0, 0, WROOK), WHITE_SHORT | BLACK_SHORT},
+        {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", Move(5, 6, 0, 0, WKING), BLACK_SHORT | BLACK_LONG},
         // A rook that is no longer on its corner takes no right with it.
-        {"r3k2r/8/8/8/8/8/8/1R2K2R w KQkq - 0 1", Move(2, 1, 0, 0, WROOK), 1, 1, 1, 1},
+        {"r3k2r/8/8/8/8/8/8/1R2K2R w KQkq - 0 1", Move(2, 1, 0, 0, WROOK), CastlingRights::ALL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -120,14 +121,33 @@ TEST(MakeMoveTest, RightsLostThroughRooksAndKingSteps) {
         setFromFen(pos, c.fen);
         Move m = c.move;
         pos.makeMove(&m);
-        EXPECT_EQ(pos.castleWhiteShort, c.ws);
-        EXPECT_EQ(pos.castleWhiteLong, c.wl);
-        EXPECT_EQ(pos.castleBlackShort, c.bs);
-        EXPECT_EQ(pos.castleBlackLong, c.bl);
+        EXPECT_EQ(pos.castling.bits(), c.rightsAfter);
         if (c.move.to == 6) {
             EXPECT_EQ(pos.pieceAt(8), WROOK);  // no rook moves
         }
+        pos.unmakeMove(&m);
+        EXPECT_EQ(pos.castling, CastlingRights::all());
     }
+}
+
+TEST(CastlingRightsTest, BitsAccessorsAndChanges) {
+    using enum CastlingRights::Right;
+    EXPECT_FALSE(CastlingRights().any());
+    EXPECT_EQ(CastlingRights::all().bits(), 15);
+    // Bits beyond the four rights are dropped.
+    EXPECT_EQ(CastlingRights(0xF5), CastlingRights(WHITE_SHORT | BLACK_SHORT));
+    CastlingRights r(WHITE_LONG | BLACK_SHORT);
+    EXPECT_FALSE(r.whiteShort());
+    EXPECT_TRUE(r.whiteLong());
+    EXPECT_TRUE(r.blackShort());
+    EXPECT_FALSE(r.blackLong());
+    r.grant(WHITE_SHORT);
+    r.remove(WHITE_LONG | BLACK_SHORT);
+    EXPECT_EQ(r.bits(), WHITE_SHORT);
+    r.set(BLACK_LONG, true);
+    r.set(WHITE_SHORT, false);
+    EXPECT_EQ(r, CastlingRights(BLACK_LONG));
+    EXPECT_TRUE(r.any());
 }
 
 TEST(MakeMoveTest, EnPassantTakesThePawnBesideIt) {
@@ -159,7 +179,7 @@ TEST(MakeMoveTest, PromotionWithCaptureOnTheCorner) {
     EXPECT_EQ(pos.officerCount, officers);
     EXPECT_EQ(pos.whitePawnsOnFile[2], 0);
     EXPECT_EQ(pos.whitePawnsOnFile[1], 0);
-    EXPECT_EQ(pos.castleBlackLong, 0);
+    EXPECT_FALSE(pos.castling.blackLong());
     EXPECT_EQ(pos.pieceAt(57), WQUEEN);
     EXPECT_EQ(pos.pawnHashKey, 0u);
 
@@ -177,7 +197,6 @@ TEST(MakeMoveTest, PromotionWithCaptureOnTheCorner) {
 }
 
 TEST(MakeMoveTest, SetSquareReplacesAndIgnoresBadCodes) {
-    ensureEngineObjects();
     Position pos;
     pos.setSquare(5, WQUEEN);  // replaces the king
     EXPECT_EQ(pos.pieceAt(5), WQUEEN);

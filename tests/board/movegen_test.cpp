@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "board/move.h"
-#include "game/gamerecord.h"
-#include "search/ordering.h"
 #include "tests/support/fen_util.h"
 
 namespace {
@@ -44,7 +42,6 @@ Position at(const char* fen) {
 }  // namespace
 
 TEST(MoveGenTest, StartingPositionOrder) {
-    ensureEngineObjects();
     Position pos;
     pos.computeHashKeys();
     EXPECT_TRUE(texts(captures(pos)).empty());
@@ -54,10 +51,6 @@ TEST(MoveGenTest, StartingPositionOrder) {
     EXPECT_EQ(generated(quietMoves(pos)), expected);
     // The legal list keeps generation order: first b1a3, last h2h4.
     EXPECT_EQ(texts(pos.legalMoves()), expected);
-    // Scoring changes no order.
-    MoveList scored;
-    generateScoredNonCaptures(scored, pos, *theSearchState, 0);
-    EXPECT_EQ(generated(scored), expected);
 }
 
 TEST(MoveGenTest, PromotionsEnPassantAndSliderCaptures) {
@@ -119,7 +112,6 @@ TEST(MoveGenTest, CastlingConditions) {
 }
 
 TEST(AttackTest, WallsAndWrapArounds) {
-    ensureEngineObjects();
     Position start;
     start.computeHashKeys();
     EXPECT_FALSE(start.isAttacked(1, 5));
@@ -148,30 +140,6 @@ TEST(AttackTest, WallsAndWrapArounds) {
 
     Position checkers = at("4k3/8/8/8/1b6/3n4/8/4K3 w - - 0 1");
     EXPECT_EQ(checkers.attackersOf(1, 5), squareMask[20] | squareMask[26]);
-}
-
-TEST(OrderingTest, ScoresFromTheSearchMemory) {
-    ensureEngineObjects();
-    Position p = at("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
-    // The search's memory is an argument of the scoring, not a global.
-    auto memory = std::make_unique<SearchMemory>();
-    SearchMemory& ss = *memory;
-    const auto scored = [&](const Move& m) {
-        MoveList list;
-        list.push(m);
-        scoreMoves(list, 0, ss, 3, p);
-        return list.scoreAt(0);
-    };
-    EXPECT_EQ(scored(Move(28, 36, 0, 0, WPAWN)), 10 * 900 - 100);  // exd5
-    ss.killer1From[3] = 5;
-    ss.killer1To[3] = 6;
-    ss.history[5][6] = 7;
-    EXPECT_EQ(scored(Move(5, 6, 0, 0, WKING)), 1500 + 7);
-    ss.hashMoveFrom = 5;
-    ss.hashMoveTo = 4;
-    ss.iidMoveFrom = 5;
-    ss.iidMoveTo = 4;
-    EXPECT_EQ(scored(Move(5, 4, 0, 0, WKING)), 100000 + 1300);
 }
 
 TEST(OrderingTest, BestToFrontRules) {
@@ -244,23 +212,6 @@ TEST(LegalMovesTest, PinsMatesAndEnPassantExposure) {
     // Taking en passant would open the rank to the rook.
     auto ep = texts(at("8/8/8/K2pP2r/8/8/8/7k w - d6 0 1").legalMoves());
     EXPECT_EQ(std::count(ep.begin(), ep.end(), "e5d6"), 0);
-}
-
-TEST(LegalMovesTest, PlayUserMoveRecordsTheGame) {
-    ensureEngineObjects();
-    auto record = std::make_unique<GameRecord>();
-    GameRecord& ss = *record;
-    Position pos;
-    pos.computeHashKeys();
-    const int before = ss.repCount;
-    ss.playUserMove(Move(13, 29, 0, 0, WPAWN), pos);
-    EXPECT_EQ(ss.repCount, before + 1);
-    EXPECT_EQ(ss.repKeys[ss.repCount - 1], pos.hashKey);
-    EXPECT_EQ(ss.gameMoves->at(0).toText(), "e2e4");
-    EXPECT_TRUE(ss.takeBack(pos));
-    EXPECT_EQ(ss.repCount, before);
-    EXPECT_EQ(pos.pieceAt(13), WPAWN);
-    EXPECT_FALSE(ss.takeBack(pos));
 }
 
 TEST(LegalMovesTest, EscapesListing) {

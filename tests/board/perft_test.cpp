@@ -52,7 +52,7 @@ void checkFile(const std::string& name, uint64_t maxLeaves) {
 
 TEST(PerftTest, ReferencePositions) { checkFile("perft.txt", 5000000); }
 
-TEST(PerftTest, Suite) { checkFile("perft-suite.epd", 200000); }
+TEST(PerftTest, SuitePositionsMatchTheirCountsUpTo200000Leaves) { checkFile("perft-suite.epd", 200000); }
 
 TEST(PerftTest, DivideSumsToPerft) {
     Position pos;

@@ -45,7 +45,6 @@ std::unique_ptr<Position> positionFrom(const std::string& fen) {
 
 // The builder's entries for the PGN text, with its report.
 std::vector<BookEntry> buildFrom(const std::string& pgn, std::string* report = nullptr, BookBuilder* b = nullptr) {
-    ensureEngineObjects();  // making moves keeps the engine's keys
     BookBuilder local;
     BookBuilder& builder = b ? *b : local;
     std::istringstream in(pgn);

@@ -3,9 +3,12 @@
 // depend on the window, the ply count or the side to move.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "eval/evaluate.h"
+#include "eval/pawntable.h"
 #include "eval/tables.h"
 #include "tests/support/eval_fixture.h"
 
@@ -68,11 +71,11 @@ TEST_F(EvaluateTest, ScoresPositionsForEitherSideToMove) {
     for (const Case& c : scoredPositions) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.fen);
         Position& p = load(c.fen);
-        EXPECT_EQ(p.evaluate(-30000, 30000), c.white);
-        EXPECT_EQ(p.evaluateForDisplay(), c.white);
+        EXPECT_EQ(evaluate(p, -30000, 30000), c.white);
+        EXPECT_EQ(eval::evaluateForDisplay(p), c.white);
         p.sideToMove = BLACK;
-        EXPECT_EQ(p.evaluate(-30000, 30000), -c.white);
-        EXPECT_EQ(p.evaluateForDisplay(), -c.white);
+        EXPECT_EQ(evaluate(p, -30000, 30000), -c.white);
+        EXPECT_EQ(eval::evaluateForDisplay(p), -c.white);
     }
 }
 
@@ -80,11 +83,11 @@ TEST_F(EvaluateTest, DrawnEndingsScoreZero) {
     for (const char* fen : drawnEndings) {
         SCOPED_TRACE(fen);
         Position& p = load(fen);
-        EXPECT_EQ(p.evaluate(-30000, 30000), 0);
+        EXPECT_EQ(evaluate(p, -30000, 30000), 0);
         p.sideToMove = BLACK;
-        EXPECT_EQ(p.evaluate(-30000, 30000), 0);
+        EXPECT_EQ(evaluate(p, -30000, 30000), 0);
         // Draws come before the lazy cut.
-        EXPECT_EQ(p.evaluate(-100, -50), 0);
+        EXPECT_EQ(evaluate(p, -100, -50), 0);
     }
 }
 
@@ -106,12 +109,12 @@ TEST_F(EvaluateTest, LazyCutReturnsMaterialFarOutsideTheWindow) {
         SCOPED_TRACE(testing::Message() << "window " << w.alpha << " " << w.beta << " side " << int(w.side));
         Position& p = load(queenUp);
         p.sideToMove = w.side;
-        EXPECT_EQ(p.evaluate(static_cast<int16_t>(w.alpha), static_cast<int16_t>(w.beta)), w.expected);
+        EXPECT_EQ(evaluate(p, w.alpha, w.beta), w.expected);
     }
     // Equal material, different placement: the cut gives the same value.
     Position& p = load(queenUpElsewhere);
-    EXPECT_EQ(p.evaluate(-100, 100), 900);
-    EXPECT_NE(p.evaluate(-30000, 30000), 927);
+    EXPECT_EQ(evaluate(p, -100, 100), 900);
+    EXPECT_NE(evaluate(p, -30000, 30000), 927);
 }
 
 TEST_F(EvaluateTest, DevelopmentTermsEndAfterThirtyPlies) {
@@ -130,7 +133,7 @@ TEST_F(EvaluateTest, DevelopmentTermsEndAfterThirtyPlies) {
         SCOPED_TRACE(testing::Message() << c.fen << " after " << c.plies << " plies");
         Position& p = load(c.fen);
         p.pliesMade = c.plies;
-        EXPECT_EQ(p.evaluate(-30000, 30000), c.expected);
+        EXPECT_EQ(evaluate(p, -30000, 30000), c.expected);
     }
 }
 
@@ -154,8 +157,8 @@ TEST_F(EvaluateTest, RookOnTheSeventh) {
     };
     for (const Pair& pair : pairs) {
         SCOPED_TRACE(pair.on);
-        const int on = load(pair.on).evaluate(-30000, 30000);
-        const int off = load(pair.off).evaluate(-30000, 30000);
+        const int on = evaluate(load(pair.on), -30000, 30000);
+        const int off = evaluate(load(pair.off), -30000, 30000);
         EXPECT_EQ(on - off, pair.difference);
     }
 }
@@ -164,25 +167,41 @@ TEST_F(EvaluateTest, RookOnTheSeventh) {
 // evaluation fills it, and only when there are pawns on the board.
 TEST_F(EvaluateTest, DisplayEvaluationLeavesThePawnTableAlone) {
     Position& p = load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    EXPECT_EQ(p.evaluateForDisplay(), 4);
-    EXPECT_FALSE(theHashTables->probePawn(p.pawnHashKey));
-    EXPECT_EQ(p.evaluate(-30000, 30000), 4);
-    const auto entry = theHashTables->probePawn(p.pawnHashKey);
+    EXPECT_EQ(eval::evaluateForDisplay(p), 4);
+    EXPECT_FALSE(pawns.probePawn(p.pawnHashKey));
+    EXPECT_EQ(evaluate(p, -30000, 30000), 4);
+    const auto entry = pawns.probePawn(p.pawnHashKey);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->score, 4);
 
     // A stale entry under the same key shows that the display does not read it.
-    theHashTables->storePawn(p.pawnHashKey, 1000, 0xFF, 0xFF);
-    EXPECT_EQ(p.evaluate(-30000, 30000), 1000);
-    EXPECT_EQ(p.evaluateForDisplay(), 4);
+    pawns.storePawn(p.pawnHashKey, 1000, 0xFF, 0xFF);
+    EXPECT_EQ(evaluate(p, -30000, 30000), 1000);
+    EXPECT_EQ(eval::evaluateForDisplay(p), 4);
+}
+
+// Each evaluation reads and fills the table it is given and no other: two
+// tables side by side keep their own entries.
+TEST_F(EvaluateTest, ProbesOnlyThePawnTableItIsGiven) {
+    Position& p = load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    auto otherSlots = std::make_unique<PawnTable::Slot[]>(PAWN_SLOTS);
+    PawnTable other;
+    other.attach(otherSlots.get(), PAWN_SLOTS);
+    other.storePawn(p.pawnHashKey, 700, 0, 0);
+
+    EXPECT_EQ(evaluate(p, -30000, 30000), 4);
+    EXPECT_EQ(eval::evaluate(p, other, -30000, 30000), 700);
+    ASSERT_TRUE(pawns.probePawn(p.pawnHashKey));
+    EXPECT_EQ(pawns.probePawn(p.pawnHashKey)->score, 4);
+    EXPECT_EQ(other.probePawn(p.pawnHashKey)->score, 700);
 }
 
 TEST_F(EvaluateTest, NoPawnsLeavesThePawnTableUntouched) {
     Position& p = load("3rk3/8/8/8/8/8/8/3RK3 w - - 0 1");
     // Plant an entry under the empty pawn key; it must not be read.
-    theHashTables->storePawn(p.pawnHashKey, 500, 0, 0);
-    EXPECT_EQ(p.evaluate(-30000, 30000), 0);
-    EXPECT_EQ(p.evaluateForDisplay(), 0);
+    pawns.storePawn(p.pawnHashKey, 500, 0, 0);
+    EXPECT_EQ(evaluate(p, -30000, 30000), 0);
+    EXPECT_EQ(eval::evaluateForDisplay(p), 0);
 }
 
 TEST(EvalTables, DrawnWithRankEightOnTop) {
@@ -220,14 +239,14 @@ TEST_F(EvaluateTest, ReplyStandsOnMaterialAsTheEvaluationAfterTheMove) {
             Move m = list.pop();
             if (m.epCapture != 0 || m.isCastling()) continue;
             for (int alpha = -1700; alpha <= 1700; alpha += 25) {
-                const bool predicted = pos.replyStandsOnMaterial(m, static_cast<int16_t>(alpha));
+                const bool predicted = eval::replyStandsOnMaterial(pos, m, static_cast<int16_t>(alpha));
                 pos.makeMove(&m);
                 const auto replyBeta = static_cast<int16_t>(-alpha);
                 const int material = pos.sideToMove == WHITE ? pos.material : -pos.material;
-                const bool standsOnMaterial = pos.pieceCount > 4 && material > replyBeta + Position::LAZY_MARGIN;
+                const bool standsOnMaterial = pos.pieceCount > 4 && material > replyBeta + eval::LAZY_MARGIN;
                 EXPECT_EQ(predicted, standsOnMaterial) << fen << " " << m.toText() << " alpha " << alpha;
                 if (predicted) {
-                    EXPECT_EQ(pos.evaluate(-30000, replyBeta), material) << fen << " " << m.toText();
+                    EXPECT_EQ(evaluate(pos, -30000, replyBeta), material) << fen << " " << m.toText();
                     ++skipped;
                 }
                 pos.unmakeMove(&m);

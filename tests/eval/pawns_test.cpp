@@ -34,20 +34,20 @@ class PawnScoreTest : public EvalFixture {};
 TEST_F(PawnScoreTest, WorkedStructures) {
     for (const PawnCase& c : pawnCases) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.fen);
-        theHashTables->clear();
+        clearPawns();
         Position& p = load(c.fen);
         uint8_t whiteFiles = 0;
         uint8_t blackFiles = 0;
-        EXPECT_EQ(p.computePawnScore(whiteFiles, blackFiles), c.score);
-        EXPECT_EQ(p.pawnScore(), c.score);
+        EXPECT_EQ(eval::computePawnScore(p, whiteFiles, blackFiles), c.score);
+        EXPECT_EQ(pawnScore(p), c.score);
     }
 }
 
 TEST_F(PawnScoreTest, StoresScoreAndFileSetsUnderThePawnKey) {
     Position& p = load("rnb1k3/5ppp/8/3p4/2P1P3/2P5/P7/RNB1K3 w - - 0 1");
-    EXPECT_FALSE(theHashTables->probePawn(p.pawnHashKey));
-    EXPECT_EQ(p.pawnScore(), -88);
-    const auto entry = theHashTables->probePawn(p.pawnHashKey);
+    EXPECT_FALSE(pawns.probePawn(p.pawnHashKey));
+    EXPECT_EQ(pawnScore(p), -88);
+    const auto entry = pawns.probePawn(p.pawnHashKey);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->key, p.pawnHashKey);
     EXPECT_EQ(entry->score, -88);
@@ -58,9 +58,9 @@ TEST_F(PawnScoreTest, StoresScoreAndFileSetsUnderThePawnKey) {
 // The entry is keyed by the pawns alone: once stored, it is returned in the
 // other phase too, until the table is cleared or the slot overwritten.
 TEST_F(PawnScoreTest, CachedScoreOutlivesAChangeOfPhase) {
-    EXPECT_EQ(load("rnb1k3/8/8/8/P7/8/8/RNB1K3 w - - 0 1").pawnScore(), 35);
+    EXPECT_EQ(pawnScore(load("rnb1k3/8/8/8/P7/8/8/RNB1K3 w - - 0 1")), 35);
     Position& endGame = load("4k3/8/8/8/P7/8/8/4K3 w - - 0 1");
-    EXPECT_EQ(endGame.pawnScore(), 35);
-    theHashTables->clear();
-    EXPECT_EQ(endGame.pawnScore(), 95);
+    EXPECT_EQ(pawnScore(endGame), 35);
+    clearPawns();
+    EXPECT_EQ(pawnScore(endGame), 95);
 }

@@ -18,8 +18,10 @@
 #include "board/move.h"
 #include "board/perft.h"
 #include "board/sanity.h"
+#include "eval/evaluate.h"
 #include "game/game.h"
 #include "notation/epdreader.h"
+#include "search/hashtables.h"
 #include "search/searchstate.h"
 #include "tests/fuzz/engine_move.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -122,10 +124,11 @@ void examine(Position& pos) {
     // The pawn table is keyed by the pawns alone, so it may hold a score of
     // another phase; with this key's slot emptied, the table-backed
     // evaluation agrees with the one computed afresh, also once cached.
-    thePawnTable->storePawn(pos.pawnHashKey ^ (thePawnTable->mask + 1), 0, 0, 0);
-    const int16_t fresh = pos.evaluateForDisplay();
-    fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the evaluation agrees with the fresh one");
-    fuzz::check(pos.evaluate(-30000, 30000) == fresh, "the cached evaluation agrees with the fresh one");
+    PawnTable& pawns = theHashTables->pawns;
+    pawns.storePawn(pos.pawnHashKey ^ (pawns.mask + 1), 0, 0, 0);
+    const int16_t fresh = eval::evaluateForDisplay(pos);
+    fuzz::check(eval::evaluate(pos, pawns, -30000, 30000) == fresh, "the evaluation agrees with the fresh one");
+    fuzz::check(eval::evaluate(pos, pawns, -30000, 30000) == fresh, "the cached evaluation agrees with the fresh one");
     pos.listEscapes();
     fuzz::check(fuzz::BoardState(pos) == before, "listEscapes leaves the position as it was");
     game().checkGameOver(&legal, pos);

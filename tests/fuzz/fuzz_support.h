@@ -121,10 +121,10 @@ struct BoardState {
         halfmoveClock = p.halfmoveClock;
         material = p.material;
         epSquare = p.epSquare;
-        castling[0] = p.castleWhiteShort;
-        castling[1] = p.castleWhiteLong;
-        castling[2] = p.castleBlackShort;
-        castling[3] = p.castleBlackLong;
+        castling[0] = p.castling.whiteShort();
+        castling[1] = p.castling.whiteLong();
+        castling[2] = p.castling.blackShort();
+        castling[3] = p.castling.blackLong();
         sideToMove = p.sideToMove;
         whiteKingSquare = p.whiteKingSquare;
         blackKingSquare = p.blackKingSquare;

@@ -27,10 +27,10 @@ public:
     REFERENCE_CODE explicit ReferenceBoard(const Position& pos) {
         for (int s = 1; s <= 64; ++s) men[s] = pos.pieceAt(s);
         white = pos.sideToMove == WHITE;
-        rights[0] = pos.castleWhiteShort;
-        rights[1] = pos.castleWhiteLong;
-        rights[2] = pos.castleBlackShort;
-        rights[3] = pos.castleBlackLong;
+        rights[0] = pos.castling.whiteShort();
+        rights[1] = pos.castling.whiteLong();
+        rights[2] = pos.castling.blackShort();
+        rights[3] = pos.castling.blackLong();
         ep = pos.epSquare;
         for (int s = 1; s <= 64; ++s) {
             if (men[s] == WKING) kings[1] = static_cast<int8_t>(s);

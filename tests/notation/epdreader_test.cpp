@@ -137,7 +137,6 @@ TEST(EpdReaderTest, EpdRecordWithoutOperations) {
 }
 
 TEST(EpdReaderTest, FenTextIsOneStrictRecord) {
-    ensureEngineObjects();
     Position pos;
     pos.setInitialPosition();
     pos.computeHashKeys();

@@ -10,6 +10,7 @@
 
 #include "engine/options.h"
 #include "engine/tablesize.h"
+#include "eval/evaluate.h"
 #include "search/hashtables.h"
 #include "search/limits.h"
 #include "tests/support/front_fixture.h"
@@ -341,7 +342,7 @@ TEST_F(CommandsTest, BoardDisplayUsesThePawnTableOnlyWhenNoSearchRuns) {
     const std::string idle = run("bd\n");
     const auto entry = tables.probePawn(pawnKey);
     ASSERT_TRUE(entry) << "bd stores the pawn score as the search would";
-    const int16_t evaluation = position().evaluate(-30000, 30000);
+    const int16_t evaluation = eval::evaluate(position(), tables.pawns, -30000, 30000);
     EXPECT_NE(idle.find("Eval: " + std::to_string(evaluation) + "\n"), std::string::npos) << idle;
     EXPECT_NE(during.find("Eval: " + std::to_string(evaluation) + "\n"), std::string::npos) << during;
 

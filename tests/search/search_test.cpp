@@ -3,6 +3,7 @@
 // the null move and the stand-pat bound.
 #include <gtest/gtest.h>
 
+#include "eval/evaluate.h"
 #include "tests/support/search_fixture.h"
 
 namespace {
@@ -258,7 +259,8 @@ TEST_F(QuiesceTest, QuietPositionReturnsTheStaticEvaluationBelowBeta) {
     Position& pos = load("4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 0 1");
     for (int alpha : {-30000, 2000, 5000}) {
         const int beta = alpha == -30000 ? 30000 : alpha + 100;
-        const int16_t expected = pos.evaluate(static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
+        const int16_t expected =
+            eval::evaluate(pos, theHashTables->pawns, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
         if (expected >= beta) continue;
         ss().nodes = 0;
         EXPECT_EQ(ss().quiesce(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), 1), expected)
@@ -274,7 +276,7 @@ TEST_F(QuiesceTest, StandPatAtOrAboveBetaReturnsBetaWithoutSearching) {
 
 TEST_F(QuiesceTest, CapturesRaiseTheScoreAndEnterThePvTable) {
     Position& pos = load("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
-    const int16_t standPat = pos.evaluate(-30000, 30000);
+    const int16_t standPat = eval::evaluate(pos, theHashTables->pawns, -30000, 30000);
     const int16_t v = ss().quiesce(-30000, 30000, 1);
     EXPECT_GT(v, standPat + 500);
     EXPECT_EQ(ss().pv[0][0].toText(), "d1d5");
@@ -284,14 +286,14 @@ TEST_F(QuiesceTest, CapturesRaiseTheScoreAndEnterThePvTable) {
 TEST_F(QuiesceTest, NoCapturesSearchedBeyondPly31) {
     Position& pos = load("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
     ss().ply = 32;
-    EXPECT_EQ(ss().quiesce(-30000, 30000, 1), pos.evaluate(-30000, 30000));
+    EXPECT_EQ(ss().quiesce(-30000, 30000, 1), eval::evaluate(pos, theHashTables->pawns, -30000, 30000));
     EXPECT_EQ(ss().nodes, 0u);
 }
 
 TEST_F(QuiesceTest, IllegalCapturesAreSkippedAndNotCounted) {
     // The knight's only capture would leave its king to the rook on e7.
     Position& pos = load("4k3/4r3/8/8/8/8/4N3/4K1q1 w - - 0 1");
-    const int16_t standPat = pos.evaluate(-30000, 30000);
+    const int16_t standPat = eval::evaluate(pos, theHashTables->pawns, -30000, 30000);
     EXPECT_EQ(ss().quiesce(-30000, 30000, 1), standPat);
     EXPECT_EQ(ss().nodes, 0u);
 }

@@ -1,5 +1,5 @@
-// Test helper: set a Position from a FEN string, and make sure the engine's
-// singletons exist.
+// Test helper: set a Position from a FEN string, list its legal moves and
+// play moves from it. Board and notation only: no search object is needed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,16 +10,8 @@
 
 #include "board/position.h"
 #include "notation/fen.h"
-#include "search/hashtables.h"
-#include "search/searchstate.h"
-
-inline void ensureEngineObjects() {
-    if (!theHashTables) theHashTables = new HashTables(65535);
-    if (!theSearchState) theSearchState = new SearchState;
-}
 
 inline void setFromFen(Position& pos, const std::string& fen) {
-    ensureEngineObjects();
     std::string why;
     if (!setUpFen(pos, fen, &why)) ADD_FAILURE() << "malformed FEN in a test: " << fen << " (" << why << ")";
 }

@@ -36,10 +36,7 @@ inline void expectSamePosition(const Position& a, const Position& b) {
     EXPECT_EQ(a.material, b.material);
     EXPECT_EQ(a.pieceSquareSum, b.pieceSquareSum);
     EXPECT_EQ(a.epSquare, b.epSquare);
-    EXPECT_EQ(a.castleWhiteShort, b.castleWhiteShort);
-    EXPECT_EQ(a.castleBlackShort, b.castleBlackShort);
-    EXPECT_EQ(a.castleWhiteLong, b.castleWhiteLong);
-    EXPECT_EQ(a.castleBlackLong, b.castleBlackLong);
+    EXPECT_EQ(a.castling.bits(), b.castling.bits());
     EXPECT_EQ(a.sideToMove, b.sideToMove);
     EXPECT_EQ(a.whiteKingSquare, b.whiteKingSquare);
     EXPECT_EQ(a.blackKingSquare, b.blackKingSquare);

@@ -12,6 +12,7 @@
 #include "board/position.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
+#include "tests/support/engine_objects.h"
 #include "tests/support/fen_util.h"
 
 class SearchFixture : public ::testing::Test {

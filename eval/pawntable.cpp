@@ -1,3 +1,0 @@
-#include "eval/pawntable.h"
-
-PawnTable* thePawnTable = nullptr;
