@@ -5,7 +5,6 @@
 #include "board/move.h"
 #include "board/position.h"
 #include "search/ordering.h"
-#include "search/searchstate.h"
 
 namespace {
 // A move's squares as one number, from + 256 * to: two moves have the same
@@ -21,29 +20,27 @@ constexpr auto STORED_SQUARE = [] {
     return t;
 }();
 
-// The moves the search prefers at a ply, with the set of squares they go
+// The moves the search prefers at a node, with the set of squares they go
 // to, read once for a whole list: a move going elsewhere is none of them, and
 // only a move to one of those squares has the moves themselves compared.
 struct Preferred {
-    const SearchMemory& ss;
-    int ply;
+    const OrderingHints& hints;
     Bitboard targets;
 
-    Preferred(const SearchMemory& state, int atPly)
-        : ss(state),
-          ply(atPly),
-          targets(STORED_SQUARE[ss.killer1To[ply]] | STORED_SQUARE[ss.killer2To[ply]] |
-                  STORED_SQUARE[ss.killer3To[ply]] | STORED_SQUARE[ss.hashMoveTo] | STORED_SQUARE[ss.iidMoveTo]) {}
+    explicit Preferred(const OrderingHints& h)
+        : hints(h),
+          targets(STORED_SQUARE[h.killers[0].to] | STORED_SQUARE[h.killers[1].to] | STORED_SQUARE[h.killers[2].to] |
+                  STORED_SQUARE[h.hashMove.to] | STORED_SQUARE[h.iidMove.to]) {}
 
     // The killer, hash and IID terms of the move (from, to), summed without
     // branches, as which of them apply follows no pattern.
     int32_t terms(int from, int to) const {
         const int key = squaresKey(from, to);
-        int32_t s = 1500 * ((key == squaresKey(ss.killer1From[ply], ss.killer1To[ply])) +
-                            (key == squaresKey(ss.killer2From[ply], ss.killer2To[ply])) +
-                            (key == squaresKey(ss.killer3From[ply], ss.killer3To[ply])));
-        s += 100000 * (key == squaresKey(ss.hashMoveFrom, ss.hashMoveTo));
-        s += 1300 * (key == squaresKey(ss.iidMoveFrom, ss.iidMoveTo));
+        const Killers& k = hints.killers;
+        int32_t s = 1500 * ((key == squaresKey(k[0].from, k[0].to)) + (key == squaresKey(k[1].from, k[1].to)) +
+                            (key == squaresKey(k[2].from, k[2].to)));
+        s += 100000 * (key == squaresKey(hints.hashMove.from, hints.hashMove.to));
+        s += 1300 * (key == squaresKey(hints.iidMove.from, hints.iidMove.to));
         return s;
     }
 };
@@ -63,15 +60,15 @@ constexpr auto CAPTURE_TERM = [] {
 // history and capture alone.
 inline int32_t orderingScore(const Preferred& k, const ListedMove& m, const Position& position) {
     const int from = m.from, to = m.to;
-    int32_t s = k.ss.history[from][to];
+    int32_t s = k.hints.history[from][to];
     s += CAPTURE_TERM[position.pieceAt(to)][m.piece];
     if (!(k.targets & squareMask[to])) return s;
     return s + k.terms(from, to);
 }
 }  // namespace
 
-void scoreMoves(MoveList& list, int first, const SearchMemory& memory, int ply, const Position& position) {
+void scoreMoves(MoveList& list, int first, const OrderingHints& hints, const Position& position) {
     if (first >= list.size()) return;
-    const Preferred preferred(memory, ply);
+    const Preferred preferred(hints);
     list.scoreFrom(first, [&](const ListedMove& m) { return orderingScore(preferred, m, position); });
 }
