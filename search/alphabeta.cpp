@@ -46,12 +46,12 @@ int16_t SearchState::alphaBeta(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_
 
     // Step 3. Probe the table. Near the root it only supplies the hash move,
     // so the moves played and shown always come from a real search.
-    hashMove = MoveSquares{};
+    ordering.hashMove = MoveSquares{};
     const int remaining = depth - ply;
     if (const auto e = tables.probe(pos, searchSide)) {
         const MoveSquares entryMove{e->moveFrom, e->moveTo};
         if (ply <= 1 || e->remainingDepth < remaining) {
-            hashMove = entryMove;
+            ordering.hashMove = entryMove;
         } else {
             switch (e->boundType) {
                 case BOUND_EXACT: {
@@ -67,19 +67,19 @@ int16_t SearchState::alphaBeta(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_
                         alpha = e->value;
                         if (alpha >= beta) return beta;
                     }
-                    hashMove = entryMove;
+                    ordering.hashMove = entryMove;
                     break;
                 case BOUND_UPPER:
                     if (e->value < beta) {
                         beta = e->value;
                         if (alpha >= beta) return beta;
                     }
-                    hashMove = entryMove;
+                    ordering.hashMove = entryMove;
                     break;
                 default:
                     // A null move failed low here before: (255, 255) matches no
                     // move and keeps internal iterative deepening from running.
-                    hashMove = MoveSquares{255, 255};
+                    ordering.hashMove = MoveSquares{255, 255};
                     break;
             }
         }
@@ -120,20 +120,20 @@ int16_t SearchState::alphaBeta(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_
 
     // Step 6. Internal iterative deepening: without a hash move, a search
     // three plies shallower finds a first move to try.
-    iidMove = MoveSquares{};
-    if (hashMove.isNone() && remaining > 3) {
+    ordering.iidMove = MoveSquares{};
+    if (ordering.hashMove.isNone() && remaining > 3) {
         PlyEntry* const shallower = ss + 3;
         alphaBeta(shallower, alpha, beta, searchSide, false);
-        iidMove = MoveSquares::of(pv[shallower->ply][shallower->ply]);
+        ordering.iidMove = MoveSquares::of(pv[shallower->ply][shallower->ply]);
     }
 
     // Step 7. Captures first; quiet moves are generated only when the
     // captures are used up without a cut-off.
     MoveList list;
-    generateScoredCaptures(list, pos, hintsAt(ss));
+    generateScoredCaptures(list, pos, ordering, ss->killers);
     bool capturesPhase = true;
     if (list.isEmpty()) {
-        generateScoredNonCaptures(list, pos, hintsAt(ss));
+        generateScoredNonCaptures(list, pos, ordering, ss->killers);
         capturesPhase = false;
     }
 
@@ -146,7 +146,7 @@ int16_t SearchState::alphaBeta(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_
     for (;;) {
         if (list.isEmpty()) {
             if (!capturesPhase) break;
-            generateScoredNonCaptures(list, pos, hintsAt(ss));
+            generateScoredNonCaptures(list, pos, ordering, ss->killers);
             capturesPhase = false;
             continue;
         }
@@ -161,7 +161,7 @@ int16_t SearchState::alphaBeta(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_
         if (ply + 1 >= depth && m.epCapture == 0 && !m.isCastling() && pos.replyStandsOnMaterial(m, alpha)) {
             if (!pos.keepsKingSafe(m)) continue;
             legalFound = true;
-            hashMove = MoveSquares{};
+            ordering.hashMove = MoveSquares{};
             ++nodes;
             if (stopIfDue()) return 0;
             continue;
@@ -201,7 +201,7 @@ int16_t SearchState::alphaBeta(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_
 
         if (value > alpha) {
             alpha = value;
-            if (!nullMoveActive) ++history[m.from][m.to];
+            if (!nullMoveActive) ++ordering.history[m.from][m.to];
             scoutBeta = static_cast<int16_t>(value + 1);
             if (ply == 0) rootMoveFound = true;
             storePvMove(m, ply);

@@ -1,6 +1,8 @@
 // Move ordering: every generated move gets its score on insertion, and the
 // searches bring the best-scored later move to the head before taking it.
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "board/move.h"
 #include "board/position.h"
@@ -11,6 +13,11 @@ namespace {
 // key exactly when they have the same squares (squares and the stored
 // squares are below 256).
 inline int squaresKey(int from, int to) { return from + 256 * to; }
+// The same key of stored squares, read as one word where from is its low byte.
+inline int squaresKey(const MoveSquares& m) {
+    if constexpr (std::endian::native == std::endian::little) return std::bit_cast<uint16_t>(m);
+    return squaresKey(m.from, m.to);
+}
 
 // A stored square as a bitboard; stored squares outside 1..64 (none, or the
 // null move's mark 255) match no move and give the empty set.
@@ -24,23 +31,24 @@ constexpr auto STORED_SQUARE = [] {
 // to, read once for a whole list: a move going elsewhere is none of them, and
 // only a move to one of those squares has the moves themselves compared.
 struct Preferred {
-    const OrderingHints& hints;
+    const OrderingMemory& memory;
+    const Killers& killers;
     Bitboard targets;
 
-    explicit Preferred(const OrderingHints& h)
-        : hints(h),
-          targets(STORED_SQUARE[h.killers[0].to] | STORED_SQUARE[h.killers[1].to] | STORED_SQUARE[h.killers[2].to] |
-                  STORED_SQUARE[h.hashMove.to] | STORED_SQUARE[h.iidMove.to]) {}
+    Preferred(const OrderingMemory& m, const Killers& k)
+        : memory(m),
+          killers(k),
+          targets(STORED_SQUARE[k[0].to] | STORED_SQUARE[k[1].to] | STORED_SQUARE[k[2].to] |
+                  STORED_SQUARE[m.hashMove.to] | STORED_SQUARE[m.iidMove.to]) {}
 
     // The killer, hash and IID terms of the move (from, to), summed without
     // branches, as which of them apply follows no pattern.
     int32_t terms(int from, int to) const {
         const int key = squaresKey(from, to);
-        const Killers& k = hints.killers;
-        int32_t s = 1500 * ((key == squaresKey(k[0].from, k[0].to)) + (key == squaresKey(k[1].from, k[1].to)) +
-                            (key == squaresKey(k[2].from, k[2].to)));
-        s += 100000 * (key == squaresKey(hints.hashMove.from, hints.hashMove.to));
-        s += 1300 * (key == squaresKey(hints.iidMove.from, hints.iidMove.to));
+        int32_t s = 1500 * ((key == squaresKey(killers[0])) + (key == squaresKey(killers[1])) +
+                            (key == squaresKey(killers[2])));
+        s += 100000 * (key == squaresKey(memory.hashMove));
+        s += 1300 * (key == squaresKey(memory.iidMove));
         return s;
     }
 };
@@ -60,15 +68,16 @@ constexpr auto CAPTURE_TERM = [] {
 // history and capture alone.
 inline int32_t orderingScore(const Preferred& k, const ListedMove& m, const Position& position) {
     const int from = m.from, to = m.to;
-    int32_t s = k.hints.history[from][to];
+    int32_t s = k.memory.history[from][to];
     s += CAPTURE_TERM[position.pieceAt(to)][m.piece];
     if (!(k.targets & squareMask[to])) return s;
     return s + k.terms(from, to);
 }
 }  // namespace
 
-void scoreMoves(MoveList& list, int first, const OrderingHints& hints, const Position& position) {
+void scoreMoves(MoveList& list, int first, const OrderingMemory& memory, const Killers& killers,
+                const Position& position) {
     if (first >= list.size()) return;
-    const Preferred preferred(hints);
+    const Preferred preferred(memory, killers);
     list.scoreFrom(first, [&](const ListedMove& m) { return orderingScore(preferred, m, position); });
 }

@@ -17,7 +17,7 @@ int16_t SearchState::quiesce(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_t 
     if (ply > selDepth) selDepth = static_cast<int8_t>(ply);
 
     // Captures generated here get no hash-move bonus.
-    hashMove = MoveSquares{};
+    ordering.hashMove = MoveSquares{};
 
     // Stand pat: the side to move may decline every capture.
     const int16_t standPat = pos.evaluate(alpha, beta);
@@ -30,7 +30,7 @@ int16_t SearchState::quiesce(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_t 
     // since scoring a move reads the killers of its ply.
     if (ply > MAX_PLY - 1) return standPat;
     MoveList list;
-    generateScoredCaptures(list, pos, hintsAt(ss));
+    generateScoredCaptures(list, pos, ordering, ss->killers);
     if (list.isEmpty()) return standPat;
 
     const uint8_t childSide = searchSide == WHITE ? BLACK : WHITE;

@@ -31,14 +31,14 @@ void SearchState::clearSignals() {
     timedOut = false;
 }
 
-void SearchState::clearHistory() { std::memset(history, 0, sizeof history); }
+void SearchState::clearHistory() { std::memset(ordering.history, 0, sizeof ordering.history); }
 
 void SearchState::clearOwnMemory() {
     for (PlyEntry& entry : stack) entry.killers = Killers{};
     clearHistory();
     for (auto& row : pv)
         for (auto& m : row) m.reset();
-    hashMove = iidMove = MoveSquares{};
+    ordering.hashMove = ordering.iidMove = MoveSquares{};
     depth = 0;
     nodes = 0;
 }

@@ -188,8 +188,6 @@ private:
     void storePvMove(const Move& m, int ply);
     // best becomes the newest killer of the ply of ss.
     void addKiller(PlyEntry* ss, const MoveSquares& best);
-    // What the move ordering reads at the node of ss.
-    OrderingHints hintsAt(const PlyEntry* ss) const { return {ss->killers, hashMove, iidMove, history}; }
     // The root's move loop is at its number-th move m (only after the first
     // second of the main search, and only when there is a reporter).
     void reachedRootMove(const Move& m, int number);
@@ -248,13 +246,12 @@ private:
     // One entry per ply, and room for the null move's and the internal
     // iterative deepening's reach beyond the deepest ply searched.
     PlyEntry stack[MAX_PLY + 4];
-    HistoryTable history = {};
-    // The hash and IID moves the ordering favours. They are not kept per
-    // ply: each node sets them as it starts, and a node's moves scored
-    // after a search below it see what that search set last. The engine's
-    // node counts (the bench signature) depend on this.
-    MoveSquares hashMove;
-    MoveSquares iidMove;
+    // The history and the hash and IID moves. The hash and IID moves are not
+    // kept per ply: each node sets them as it starts, and a node's moves
+    // scored after a search below it (the null move's, the IID's, a move's)
+    // see what that search set last. The engine's node counts (the bench
+    // signature) depend on this.
+    OrderingMemory ordering;
     int8_t depth = 0;
     // The deepest ply reached in the running iteration, quiescence included.
     int8_t selDepth = 0;

@@ -28,7 +28,7 @@ TEST_F(AlphaBetaTest, MatedSideScoresPlyMinus30000AndStalemateIsZero) {
         {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         load(c.fen);
         EXPECT_EQ(search(c.ply + 2, c.ply), c.expected) << c.fen << " at ply " << c.ply;
     }
@@ -52,7 +52,7 @@ TEST_F(AlphaBetaTest, RootSearchesItsMovesAtTheFiftyMoveLimit) {
     const char* const queenHangs = "4k3/8/8/8/8/8/8/q2QK3 w - - 100 90";
     load(queenHangs);
     EXPECT_EQ(search(1, 1), 0);
-    SetUp();
+    fresh();
     load(queenHangs);
     EXPECT_GT(search(2, 0), 500);
     EXPECT_GT(inside().nodes(), 0u);
@@ -73,7 +73,7 @@ TEST_F(AlphaBetaTest, FiftyMoveRuleGivesWayToMate) {
         {"7k/5Q2/6K1/8/8/8/8/8 b - - 100 80", 0},  // stalemate
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         load(c.fen);
         EXPECT_EQ(search(3, 2), c.expected) << c.fen;
         EXPECT_EQ(inside().nodes(), 0u) << c.fen;
@@ -81,7 +81,7 @@ TEST_F(AlphaBetaTest, FiftyMoveRuleGivesWayToMate) {
 
     // With the clock at 99, the mate on the back rank is worth more than
     // every drawing move at the hundredth half-move.
-    SetUp();
+    fresh();
     load("7k/8/6K1/8/8/8/8/1Q6 w - - 99 80");
     EXPECT_EQ(search(3, 0), 30000 - 1);
     EXPECT_EQ(inside().pv(0, 0).toText(), "b1b8");
@@ -111,7 +111,7 @@ TEST_F(AlphaBetaTest, ThirdOccurrenceWithinTheReversibleWindowIsADraw) {
 
 TEST_F(AlphaBetaTest, TableNeverCutsAtPliesZeroAndOne) {
     for (int ply : {0, 1, 2}) {
-        SetUp();
+        fresh();
         Position& pos = load(kQueenUp);
         table().store(pos, 20, 1234, pos.sideToMove, 0, 0, BOUND_EXACT);
         const int v = search(ply + 1, ply);
@@ -185,7 +185,7 @@ TEST_F(AlphaBetaTest, NullMoveCutsOnlyWhereAllowed) {
         {"4k3/8/8/8/8/8/PPP5/Q3K3 w - - 0 1", 2, 0, "five men"},
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         load(c.fen);
         search(c.ply + 1, c.ply, -100, -50, c.afterNull);
         EXPECT_GT(inside().nodes(), 0u) << c.why;
@@ -220,7 +220,7 @@ TEST_F(AlphaBetaTest, AbortedSearchReturnsZeroAndRestoresTheNode) {
 TEST_F(AlphaBetaTest, StoppedNullMoveSearchStoresNothing) {
     const int windows[][2] = {{-100, -50}, {50, 100}};
     for (const auto& w : windows) {
-        SetUp();
+        fresh();
         Position& pos = load(kQueenUp);
         ss().abandon();  // the first move searched below the null move stops the search
         EXPECT_EQ(search(5, 2, w[0], w[1]), 0);
@@ -243,7 +243,7 @@ TEST_F(AlphaBetaTest, TimeLimitIsCheckedEvery1024Nodes) {
     EXPECT_LT(inside().nodes(), 2048u);
 
     // Pondering reads no clock.
-    SetUp();
+    fresh();
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     inside().timeLimit() = -1;
     inside().searching().mode = SearchMode::Ponder;

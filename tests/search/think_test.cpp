@@ -79,7 +79,7 @@ TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
 TEST_F(ThinkTest, FixedDepthSearchIsRepeatable) {
     limits.fixedDepth = 5;
     const std::vector<std::string> first = lines(think(kMiddlegame));
-    SetUp();
+    fresh();
     limits.fixedDepth = 5;
     const std::vector<std::string> second = lines(think(kMiddlegame));
     ASSERT_EQ(first.size(), second.size());
@@ -161,7 +161,7 @@ TEST_F(ThinkTest, TimeLimitFollowsTheClockRuleTheFixedModesAndAnalysis) {
         {0, 1, 1, 0, true, false, 0, 50, 10},
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         Position& pos = load(kStart);
         limits.timeMode = static_cast<TimeMode>(c.mode);
         limits.clockRemaining = c.clock;
@@ -180,7 +180,6 @@ TEST_F(ThinkTest, TimeLimitFollowsTheClockRuleTheFixedModesAndAnalysis) {
             EXPECT_EQ(inside().depth(), 0);
         }
     }
-    SetUp();
 }
 
 // The helper threads start when the number of threads is set and live from
@@ -241,7 +240,7 @@ TEST_F(ThinkTest, DepthBesideATimeEndsAtTheEarlierOne) {
     EXPECT_TRUE(result.completed);
     // A time of nothing beside a deep depth: the first iteration only, or
     // little more, never the depth.
-    SetUp();
+    fresh();
     limits.timeMode = TimeMode::Clock;
     limits.clockRemaining = 0;
     limits.depthLimit = 30;
@@ -250,7 +249,7 @@ TEST_F(ThinkTest, DepthBesideATimeEndsAtTheEarlierOne) {
     EXPECT_TRUE(result.timedOut);
 }
 
-TEST(ThinkingLineTest, XboardLineAndSummary) {
+TEST(ThinkingLineTest, LinesAndWhisperSummaryShowTheIterationsFiguresInBothProtocols) {
     IterationReport r;
     r.depth = 2;
     r.value = -35;
@@ -308,7 +307,7 @@ TEST_F(ThinkTest, ThinkingLineStopsWhereThePvStopsBeingPlayable) {
         {"whole line", kStart, {"g1f3", "g8f6", "b1c3"}, "g1f3 g8f6 b1c3 "},
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         Position& pos = load(c.fen);
         const uint32_t key = pos.hashKey;
         inside().depth() = static_cast<int8_t>(c.pv.size());
@@ -387,7 +386,7 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
     std::string out = thinkAndTell(server, kMateInOne);
     EXPECT_NE(out.find("tellics whisper mate in 1\n"), std::string::npos) << out;
 
-    SetUp();
+    fresh();
     limits.fixedDepth = 2;
     out = thinkAndTell(server, kStart);
     // "Depth: %d Value: %.2fs Time: %.1f" and the summary of the last line.
@@ -403,7 +402,7 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
     EXPECT_NE(w.find(")s" + tail), std::string::npos) << w;
     EXPECT_EQ(w.substr(w.size() - last->line().size() - 4), "PV: " + last->line()) << w;
 
-    SetUp();
+    fresh();
     XboardFrontEnd plain;
     out = thinkAndTell(plain, kMateInOne);
     EXPECT_EQ(out.find("tellics"), std::string::npos);
@@ -424,11 +423,11 @@ TEST_F(ThinkTest, FirstIterationHasTheExactValueAndAMove) {
     for (const char* fen : positions) {
         for (const bool opponentToMove : {false, true}) {
             SCOPED_TRACE(std::string(fen) + (opponentToMove ? ", the opponent to move" : ""));
-            SetUp();
+            fresh();
             load(fen);
             const int exact = search(1, 0);
 
-            SetUp();
+            fresh();
             Position game;
             setFromFen(game, fen);
             limits.fixedDepth = 1;
@@ -451,7 +450,7 @@ TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
     const char* const scholarsMate = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
     for (const bool command : {false, true}) {
         SCOPED_TRACE(command ? "a command before the search" : "a limit of ten nodes");
-        SetUp();
+        fresh();
         limits.fixedDepth = 6;
         if (command)
             ss().abandon();
@@ -466,12 +465,12 @@ TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
 
     // No time at all: the clock is read in the first iteration here (it
     // takes some 3000 nodes) and still waits for its end.
-    SetUp();
+    fresh();
     limits.fixedDepth = 1;
     Move unhurried;
     think(kMiddlegame, &unhurried);
     ASSERT_GT(result.nodes, 2048u);
-    SetUp();
+    fresh();
     limits.timeMode = TimeMode::FixedTime;
     limits.baseTime = 0;
     Move hurried;
@@ -480,7 +479,7 @@ TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
     EXPECT_EQ(result.lastDepth, 1);
     EXPECT_TRUE(hurried.sameAs(unhurried)) << hurried.toText() << " " << unhurried.toText();
 
-    SetUp();
+    fresh();
     ss().quit();
     Move best;
     EXPECT_EQ(think(scholarsMate, &best), "");
@@ -531,7 +530,7 @@ TEST_F(ThinkTest, MateSearchEndsOnTheMateOrAfterTwiceItsMoves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " mate " + std::to_string(c.mateIn));
-        SetUp();
+        fresh();
         limits.fixedDepth = MAX_ITERATION;
         limits.mateIn = c.mateIn;
         think(c.fen);

@@ -25,7 +25,7 @@ public:
     uint64_t& nodes() { return s.nodes; }
     int8_t& depth() { return s.depth; }
     Move& pv(int column, int ply) { return s.pv[column][ply]; }
-    int32_t& history(int from, int to) { return s.history[from][to]; }
+    int32_t& history(int from, int to) { return s.ordering.history[from][to]; }
     const Killers& killers(int ply) const { return s.stack[ply].killers; }
     bool& nullMoveActive() { return s.nullMoveActive; }
     bool& timedOut() { return s.timedOut; }
@@ -76,8 +76,11 @@ protected:
         return l;
     }
 
-    // A new search on new tables, as a program that has just started.
-    void SetUp() override {
+    void SetUp() override { fresh(); }
+
+    // A new search on new tables, as a program that has just started: each
+    // case of a table of cases starts with one.
+    void fresh() {
         state.reset();
         tables = std::make_unique<HashTables>(65535);
         state = std::make_unique<SearchState>(*tables);
