@@ -23,8 +23,12 @@ enum class TimeMode : uint8_t {
 
 // What the search is for.
 enum class SearchMode : uint8_t {
-    Play,     // a move to play, within the limits
-    Ponder,   // thinking on the opponent's time until pondering is lifted or the search abandoned
+    Play,  // a move to play, within the limits
+    // Thinking on the opponent's time until pondering is lifted or the
+    // search abandoned; whoever hands the request over starts pondering
+    // with SearchState::beginRequest(Ponder), and a Ponder search whose
+    // pondering was lifted before it started is an ordinary one.
+    Ponder,
     Analyse,  // no time limit and no move played: only a command ends it
 };
 

@@ -131,7 +131,8 @@ public:
     // resized, and before a new search starts.
     void waitForHelpers();
 
-    // When the running (or the last) search started its clock.
+    // When the last search started its clock; for the thread that ran it
+    // (the running search changes it).
     ClockReading startedAt() const { return startTime; }
 
 private:
