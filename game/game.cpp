@@ -10,17 +10,21 @@
 #include "search/searchstate.h"
 
 Game* theGame = nullptr;
+HashTables* theHashTables = nullptr;
+SearchState* theSearchState = nullptr;
 
 Game::Game() : events(&silent) {
     position = new Position;
     position->setInitialPosition();
     position->computeHashKeys();
-    theSearchState = new SearchState;
+    theSearchState = new SearchState(*theHashTables);
+    requested.baseTime = initialClock;
+    requested.clockRemaining = initialClock;
 }
 
 Game::~Game() {
     delete position;
-    theSearchState->quit = 1;
+    theSearchState->quit();
     delete theSearchState;
 }
 
@@ -41,12 +45,9 @@ void Game::resetForNewGame(Position& game, bool everything) {
     });
     forceMode = 0;
     epdTestRunning = 0;
-    ss.quit = 0;
-    ss.interrupt = 0;
-    ss.timedOut = 0;
-    ss.analyze = 0;
-    ss.pondering = 0;
-    std::memset(ss.history, 0, sizeof ss.history);
+    ss.clearSignals();
+    changeLimits([](SearchLimits& l) { l.mode = SearchMode::Play; });
+    ss.clearHistory();
 }
 
 void Game::prepareToMove(const Position& game) {
@@ -83,7 +84,7 @@ void Game::waitUntilIdle() {
 
 bool Game::thinksOnOwnMove() const {
     const SearchState& s = *theSearchState;
-    return thinkRequest.load(std::memory_order_acquire) && !s.pondering.load() && !s.analyze.load();
+    return thinkRequest.load(std::memory_order_acquire) && !s.isPondering() && limits().mode != SearchMode::Analyse;
 }
 
 void Game::sendAfterOwnMove(const std::string& line) {
@@ -107,7 +108,7 @@ void Game::sendHeldLines() {
 void Game::interruptSearch() {
     SearchState& s = *theSearchState;
     searchWasRunning = thinkRequest.load(std::memory_order_acquire);
-    s.interrupt = 1;
+    s.abandon();
     waitUntilIdle();
     // The search ended without a move: what waited for it goes out now,
     // before the command may start another.
@@ -116,10 +117,10 @@ void Game::interruptSearch() {
 
 void Game::resumeAfterCommand() {
     SearchState& s = *theSearchState;
-    s.interrupt = 0;
+    s.beginRequest(s.isPondering() ? SearchMode::Ponder : SearchMode::Play);
     if (forceMode) return;
     const SearchLimits l = limits();
-    const bool analysing = s.analyze != 0;
+    const bool analysing = l.mode == SearchMode::Analyse;
     const bool engineToMove = l.engineSide == position->sideToMove;
     const bool ponder = l.ponderAllowed && searchWasRunning && l.timeMode == TimeMode::Clock;
     if (!analysing && !engineToMove && !ponder) return;
@@ -128,6 +129,6 @@ void Game::resumeAfterCommand() {
         events->unplayable(why);
         return;
     }
-    s.pondering = analysing || engineToMove ? 0 : 1;
+    s.beginRequest(analysing || engineToMove ? SearchMode::Play : SearchMode::Ponder);
     setThinkRequest(1);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/position.h"
+#include "game/engine_objects.h"
 #include "game/events.h"
 #include "game/gamerecord.h"
 #include "search/limits.h"

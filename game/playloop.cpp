@@ -32,7 +32,7 @@ void Game::playLoop() {
     // board lock, so console reports never see it half-read.
     auto snapshot = std::make_unique<Position>();
     const auto endRequest = [&] {
-        ss.pondering.store(0);
+        ss.ponderHit();
         setThinkRequest(0);
         sendHeldLines();
     };
@@ -40,14 +40,15 @@ void Game::playLoop() {
     while (running.load()) {
         // Step 1 and 2. Wait for a request; quit ends the loop (the input
         // thread drops running as its last touch of the game, unannounced).
-        if (!thinkRequest.load(std::memory_order_acquire) || ss.quit.load()) {
+        if (!thinkRequest.load(std::memory_order_acquire) || ss.isQuitting()) {
             waitForHandOver(
-                [&] { return (thinkRequest.load(std::memory_order_acquire) && !ss.quit.load()) || !running.load(); });
+                [&] { return (thinkRequest.load(std::memory_order_acquire) && !ss.isQuitting()) || !running.load(); });
             continue;
         }
 
         // The limits go with the request: a search is started from a value.
-        const SearchLimits limits = this->limits();
+        SearchLimits limits = this->limits();
+        if (limits.mode == SearchMode::Play && ss.isPondering()) limits.mode = SearchMode::Ponder;
         lastResult = SearchResult();
         const bool answering = !events->playsMoves();
 
@@ -68,7 +69,7 @@ void Game::playLoop() {
         }
         if (!why.empty()) {
             std::lock_guard<std::mutex> lock(answerMutex);
-            if (!ss.quit.load()) events->unplayable(why);
+            if (!ss.isQuitting()) events->unplayable(why);
             endRequest();
             continue;
         }
@@ -79,7 +80,7 @@ void Game::playLoop() {
 
         // Step 5. Search. An analysis never plays a move, even when "exit"
         // ends it just as an iteration completes.
-        const bool analysing = ss.analyze.load() != 0;
+        const bool analysing = limits.mode == SearchMode::Analyse;
         SearchResult result;
         const bool fromBook =
             !noMove && bookMayPlay(*snapshot, limits) && theOpeningBook->choose(*snapshot, result.move);
@@ -99,10 +100,10 @@ void Game::playLoop() {
         if (answering) {
             // Never an answer before the command that ends a search that
             // thinks until told.
-            while ((limits.infinite || ss.pondering.load()) && !ss.interrupt.load() && !ss.quit.load())
+            while ((limits.infinite || ss.isPondering()) && !ss.isAbandoned() && !ss.isQuitting())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             std::lock_guard<std::mutex> lock(answerMutex);
-            if (!ss.quit.load()) events->answer(noMove ? nullptr : &result, *snapshot);
+            if (!ss.isQuitting()) events->answer(noMove ? nullptr : &result, *snapshot);
             endRequest();
             continue;
         }
@@ -115,16 +116,16 @@ void Game::playLoop() {
             MoveList legal = position->legalMoves();
             const bool over = checkGameOver(&legal, *position);
 
-            if (over || ss.interrupt.load() || epdTestRunning) {
+            if (over || ss.isAbandoned() || epdTestRunning) {
                 idle = true;
-            } else if (ss.analyze.load()) {
+            } else if (this->limits().mode == SearchMode::Analyse) {
                 // Analyse the current position again at once.
-                ss.pondering.store(0);
+                ss.ponderHit();
                 idle = false;
             } else if (limits.timeMode == TimeMode::Clock && limits.ponderAllowed &&
                        limits.engineSide != position->sideToMove) {
                 // Think on the opponent's time.
-                ss.pondering.store(1);
+                ss.beginRequest(SearchMode::Ponder);
                 idle = false;
             } else {
                 idle = true;
@@ -143,7 +144,7 @@ void Game::playEngineMove(const SearchResult& result, const SearchLimits& limits
     const SearchState& ss = *theSearchState;
     // A search abandoned for a command plays nothing; the command decides
     // what happens next.
-    if (ss.interrupt.load() || ss.quit.load()) return;
+    if (ss.isAbandoned() || ss.isQuitting()) return;
 
     const int16_t score = result.score;
     const TimeMode mode = limits.timeMode;
@@ -152,7 +153,7 @@ void Game::playEngineMove(const SearchResult& result, const SearchLimits& limits
                       score < -MATE_BOUND || score > MATE_BOUND;
     if (!play) return;
     // Ponder searches and analysis never move.
-    if (game.sideToMove != limits.engineSide || ss.analyze.load()) return;
+    if (game.sideToMove != limits.engineSide || limits.mode == SearchMode::Analyse) return;
 
     std::optional<Move> chosen = legalChoice(game, result.move);
     if (!chosen) return;
@@ -165,7 +166,6 @@ void Game::playEngineMove(const SearchResult& result, const SearchLimits& limits
 void Game::recordEngineMove(Move m, Position& game) {
     events->line("move " + m.toText());
     record.playUserMove(m, game);
-    theSearchState->depth = 0;
     hintMove = Move();
     hintKey = game.hashKey;
 }
@@ -181,6 +181,6 @@ bool Game::bookMayPlay(const Position& pos, const SearchLimits& l) const {
     // searched: the book knows neither.
     return theOpeningBook != nullptr && ownBook.load() && l.timeMode != TimeMode::FixedDepth &&
            l.depthLimit >= MAX_ITERATION && !l.infinite && l.nodeLimit == 0 && l.rootMoves.empty() && l.mateIn == 0 &&
-           !ss.analyze.load() && !ss.pondering.load() && !epdTestRunning && !ss.interrupt.load() &&
+           l.mode != SearchMode::Analyse && !ss.isPondering() && !epdTestRunning && !ss.isAbandoned() &&
            pos.sideToMove == l.engineSide;
 }

@@ -258,13 +258,13 @@ void takeBackTwo(Game& g, std::istream&) {
 
 // A running search goes on; the analysis starts when the play loop is free.
 void analyze(Game& g, std::istream&) {
-    state().analyze = 1;
+    g.changeLimits([](SearchLimits& l) { l.mode = SearchMode::Analyse; });
     g.setForceMode(0);
     g.resumeAfterCommand();
 }
 
 void exitAnalysis(Game& g, std::istream&) {
-    state().analyze = 0;
+    g.changeLimits([](SearchLimits& l) { l.mode = SearchMode::Play; });
     g.interruptSearch();
 }
 
@@ -315,11 +315,11 @@ void load(Game& g, std::istream& in) {
 // command ends within moments; the command itself asks inputEnding between
 // steps.
 template <class Command>
-void runGivingWay(Game& g, SearchSignals& search, Command command) {
+void runGivingWay(Game& g, SearchState& search, Command command) {
     std::atomic<bool> done{false};
     std::thread watcher([&] {
         while (!done.load()) {
-            if (g.inputEnding()) search.interrupt = 1;
+            if (g.inputEnding()) search.abandon();
             std::this_thread::sleep_for(10ms);
         }
     });
@@ -423,7 +423,7 @@ bool isEnPassantMark(const std::string& word) { return word == "e.p." || word ==
 void benchGivingWay(Game& game) {
     // A search of its own: the game's memory, signals and mate bounds stay
     // as they are.
-    auto search = std::make_unique<SearchState>();
+    auto search = std::make_unique<SearchState>(*theHashTables);
     runGivingWay(game, *search, [&] { runBench(game, *search); });
 }
 
@@ -458,7 +458,7 @@ void readCommands(Game& game, std::istream& in) {
         std::cout.flush();
     }
     game.interruptSearch();
-    theSearchState->quit = 1;
+    theSearchState->quit();
     // The main thread may destroy the game as soon as running drops, so this
     // is the thread's last touch of it; the thread ends at once.
     game.running = 0;

@@ -1,5 +1,7 @@
 #include "protocol/frontend.h"
 
+#include "game/engine_objects.h"
+
 #include <optional>
 
 #include "protocol/output.h"
@@ -19,8 +21,9 @@ void XboardFrontEnd::searchEnded(const SearchResult& result, const SearchLimits&
     const std::string last = summary;
     summary.clear();
     // Tell the server about the engine's own move.
-    if (!icsMode || ss.analyze.load() || ss.quit.load() || limits.engineSide != root.sideToMove) return;
-    sendText(whisperLine(result, last, ss.startTime.elapsedTo(ClockReading::now())));
+    if (!icsMode || limits.mode == SearchMode::Analyse || ss.isQuitting() || limits.engineSide != root.sideToMove)
+        return;
+    sendText(whisperLine(result, last, ss.startedAt().elapsedTo(ClockReading::now())));
 }
 
 void XboardFrontEnd::unplayable(const std::string& why) { sendLine("tellusererror Illegal position: " + why); }

@@ -339,9 +339,7 @@ void go(Game& game, const UciSession& session, const std::vector<std::string>& w
     limits.requestedAt = requestedAt;
     game.setLimits(limits);
     ss.resetMateBounds();
-    ss.analyze = 0;
-    ss.pondering = request.ponder ? 1 : 0;
-    ss.interrupt = 0;
+    ss.beginRequest(request.ponder ? SearchMode::Ponder : SearchMode::Play);
     game.setThinkRequest(1);
 }
 
@@ -437,7 +435,7 @@ void readUciCommands(Game& game, std::istream& in) {
         } else if (command == "stop") {
             endSearch(game);
         } else if (command == "ponderhit") {
-            if (searchRunning(game)) state().pondering = 0;
+            if (searchRunning(game)) state().ponderHit();
         } else if (command == "bench") {
             bench(game);
         } else if (command == "d") {

@@ -23,6 +23,7 @@
 #include "analysis/pgnwriter.h"
 #include "analysis/report.h"
 #include "analysis/sourcegame.h"
+#include "game/engine_objects.h"
 #include "search/hashtables.h"
 #include "search/limits.h"
 #include "search/searchstate.h"
@@ -335,7 +336,7 @@ int runAnnotate(const std::vector<std::string>& args) {
     run.progressLine = TOLVANE_ISATTY(2) != 0;
 
     run.jobs = std::make_unique<Run::JobProgress[]>(static_cast<std::size_t>(o.jobs));
-    for (int j = 0; j < o.jobs; ++j) run.searches.push_back(std::make_unique<SearchState>());
+    for (int j = 0; j < o.jobs; ++j) run.searches.push_back(std::make_unique<SearchState>(*theHashTables));
     interruptSignal.store(false);
     const auto previousInt = std::signal(SIGINT, onInterrupt);
     const auto previousTerm = std::signal(SIGTERM, onInterrupt);
@@ -354,7 +355,7 @@ int runAnnotate(const std::vector<std::string>& args) {
                 run.changed.notify_all();
             }
             if (run.stop)
-                for (auto& s : run.searches) s->stop.store(1, std::memory_order_relaxed);
+                for (auto& s : run.searches) s->abandon();
             if (run.progressLine && ++ticks % 10 == 0) showProgress(run, false);
         }
     });

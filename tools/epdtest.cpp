@@ -64,7 +64,7 @@ void runEpdTest(Game& game, const std::string& fileName) {
 
     // The engine plays the side to move of every record, whatever the modes were.
     game.setForceMode(0);
-    s.analyze = 0;
+    game.changeLimits([](SearchLimits& l) { l.mode = SearchMode::Play; });
     game.epdTestRunning = 1;
     TestTotals totals;
     // "quit" or the end of the input ends the run: the search under way is

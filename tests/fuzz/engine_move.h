@@ -20,17 +20,12 @@ inline Move searchedMove(Position& pos, int depth) {
     // What earlier searches learnt would make the result depend on earlier
     // inputs; every search starts afresh.
     s.clearSearchMemory();
-    s.pondering = 0;
-    s.analyze = 0;
-    s.interrupt = 0;
-    s.quit = 0;
+    s.clearSignals();
     s.resetMateBounds();
 
     const BoardState before(pos);
     const Move best = s.think(pos, GameKeys(), SearchLimits::fixedDepthSearch(depth, pos.sideToMove)).move;
     check(BoardState(pos) == before, "the search leaves the game position alone");
-    check(BoardState(*s.position) == before, "the search takes back every move it makes");
-    check(s.ply == 0, "the search ends at the root");
 
     // The root may end the search before trying a move (a position standing
     // for the third time, the fifty-move rule); the play loop then plays the

@@ -168,11 +168,12 @@ void resetGame(Game& game) {
     SearchState& s = *theSearchState;
     game.resetForNewGame(*game.position);
     *game.position = *startPosition;
-    game.setLimits(SearchLimits());
+    SearchLimits fresh;
+    fresh.baseTime = fresh.clockRemaining = initialClock;
+    game.setLimits(fresh);
     game.randomFlag = 0;
     game.beepFlag = 1;
-    s.depth = 0;
-    s.stop = 0;
+    s.clearSignals();
     game.thinkRequest = 0;
     std::fill(std::begin(game.record.repKeys), std::end(game.record.repKeys), 0u);
     std::fill(std::begin(game.record.claimKeys), std::end(game.record.claimKeys), GamePositionKey{});

@@ -67,8 +67,8 @@ TEST_F(PlayEngineMoveTest, PlaysOnlyAFinishedSearchForTheEngineSide) {
         result.depth = c.depth;
         limits.fixedDepth = c.fixedDepth;
         result.completed = c.finished != 0;
-        state().interrupt = static_cast<uint8_t>(c.interrupt);
-        state().analyze = static_cast<uint8_t>(c.analyze);
+        if (c.interrupt) state().abandon();
+        limits.mode = c.analyze ? SearchMode::Analyse : SearchMode::Play;
         limits.engineSide = static_cast<uint8_t>(c.engineSide);
         const std::string out = play(c.score, e2e4);
         if (c.played) {

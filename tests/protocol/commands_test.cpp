@@ -279,13 +279,13 @@ TEST_F(CommandsTest, MoveInForceModeStartsNoSearch) {
 
 TEST_F(CommandsTest, AnalyzeAndExit) {
     run("force\nanalyze\n");
-    EXPECT_EQ(state().analyze, 1);
+    EXPECT_EQ(game->limits().mode, SearchMode::Analyse);
     EXPECT_EQ(game->forceMode, 0);
     EXPECT_EQ(thinkRequests, 1);
     run("e2e4\n");
     EXPECT_EQ(thinkRequests, 2);
     run("exit\n");
-    EXPECT_EQ(state().analyze, 0);
+    EXPECT_EQ(game->limits().mode, SearchMode::Play);
     EXPECT_EQ(thinkRequests, 2);
 }
 
@@ -325,7 +325,7 @@ TEST_F(CommandsTest, BoardDisplayUsesThePawnTableOnlyWhenNoSearchRuns) {
 TEST_F(CommandsTest, EndOfInputEndsTheInterpreter) {
     run("force\n");
     EXPECT_EQ(game->running, 0);
-    EXPECT_EQ(state().interrupt, 1);
+    EXPECT_TRUE(state().isAbandoned());
 }
 
 TEST_F(CommandsTest, UnplayablePositionIsNeverSearched) {

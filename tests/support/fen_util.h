@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "board/position.h"
+#include "game/engine_objects.h"
 #include "notation/fen.h"
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 
 inline void ensureEngineObjects() {
     if (!theHashTables) theHashTables = new HashTables(65535);
-    if (!theSearchState) theSearchState = new SearchState;
+    if (!theSearchState) theSearchState = new SearchState(*theHashTables);
 }
 
 inline void setFromFen(Position& pos, const std::string& fen) {

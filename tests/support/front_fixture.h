@@ -48,7 +48,7 @@ protected:
     std::string run(const std::string& script) {
         std::istringstream in(script);
         game->running = 1;
-        state().quit = 0;
+        state().clearSignals();
         std::atomic<bool> done{false};
         std::thread loop([&] {
             while (!done) {
@@ -64,7 +64,6 @@ protected:
         std::string out = ::testing::internal::GetCapturedStdout();
         done = true;
         loop.join();
-        state().quit = 0;
         return out;
     }
 
