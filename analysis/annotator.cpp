@@ -128,7 +128,7 @@ GameAnalysis analyseGame(const SourceGame& game, SearchState& search, const Anal
     std::vector<Evaluation> values;
     std::vector<std::vector<std::string>> lines;
     std::vector<Move> bestMoves;
-    search.SearchMemory::clear();
+    search.clearOwnMemory();
     for (int i = 0; i <= plies; ++i) {
         if (stop.load()) {
             a.interrupted = true;

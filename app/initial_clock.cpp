@@ -1,6 +1,6 @@
 // The engine clock at start, in centiseconds. The build chooses it:
 // five minutes for the standard program, fifty seconds for the short-clock one.
-#include "search/searchstate.h"
+#include <cstdint>
 
 #ifndef TOLVANE_INITIAL_CLOCK
 #define TOLVANE_INITIAL_CLOCK 30000

@@ -17,6 +17,10 @@
 #include <io.h>
 #endif
 
+// The engine's clock at start, centiseconds (app/initial_clock.cpp: the
+// build chooses it).
+extern const int32_t initialClock;
+
 namespace {
 // Standard input and output carry the protocols' lines byte for byte. On
 // Windows the C library would otherwise turn every "\n" written into "\r\n"
@@ -108,7 +112,7 @@ int main(int argc, char** argv) {
              " for Win32\n"
              "Author: The Tolvane developers \n"
              "Contact via email: tolvane@example.org\n");
-    Engine engine(mask);
+    Engine engine(mask, initialClock);
     out.text(tableSizesText(engine.tables()));
     loadOpeningBook(engine, out);
     printHelp(out);

@@ -6,7 +6,7 @@
 
 #include "board/sanity.h"
 
-Engine::Engine(uint32_t tableMask) : tables_(tableMask), search_(tables_) { theHashTables = &tables_; }
+Engine::Engine(uint32_t tableMask, int32_t initialClock) : tables_(tableMask), search_(tables_), game_(initialClock) {}
 
 Engine::~Engine() {
     search_.quit();

@@ -44,8 +44,12 @@ public:
     // The default tables: 65,536 slots ("-h 3").
     static constexpr uint32_t DEFAULT_TABLE_MASK = 65535;
 
-    // mask: the number of slots of the tables minus one.
-    explicit Engine(uint32_t tableMask = DEFAULT_TABLE_MASK);
+    // The engine's clock at start, centiseconds: five minutes.
+    static constexpr int32_t STANDARD_CLOCK = 30000;
+
+    // mask: the number of slots of the tables minus one; initialClock: the
+    // engine's clock at start and after "new", centiseconds.
+    explicit Engine(uint32_t tableMask = DEFAULT_TABLE_MASK, int32_t initialClock = STANDARD_CLOCK);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

@@ -4,7 +4,7 @@
 #include "board/sanity.h"
 #include "board/scores.h"
 #include "eval/evaluate.h"
-#include "search/hashtables.h"
+#include "eval/pawntable.h"
 
 namespace {
 
@@ -19,19 +19,15 @@ const char* pieceLetters(int piece) {
 
 }  // namespace
 
-std::string boardText(const Position& pos, bool searchRunning) {
+std::string boardText(const Position& pos, PawnTable* pawns) {
     std::string text;
     text += "Hashvalue: " + std::to_string(pos.hashKey) + "\n";
     text += "Material: " + std::to_string(pos.material) + "\n";
     std::string why;
     if (isPlayablePosition(pos, &why)) {
-        // The evaluation is the search's own, pawn table included: a pawn
-        // score stored here is one the next search reads. Only while a
-        // search runs (it is asked for until the play loop hands the game
-        // back) is that table left to the search alone.
         text += "Eval: " +
-                std::to_string(searchRunning ? eval::evaluateForDisplay(pos)
-                                             : eval::evaluate(pos, theHashTables->pawns, -MATE_SCORE, MATE_SCORE)) +
+                std::to_string(pawns ? eval::evaluate(pos, *pawns, -MATE_SCORE, MATE_SCORE)
+                                     : eval::evaluateForDisplay(pos)) +
                 "\n";
     } else {
         text += "Eval: none (" + why + ")\n";

@@ -6,6 +6,10 @@
 
 #include "board/position.h"
 
-// The evaluation is the search's own, pawn table included: while a search
-// runs (searchRunning) the display evaluates without touching that table.
-std::string boardText(const Position& pos, bool searchRunning);
+class PawnTable;
+
+// The evaluation is the search's own, with the pawn table it is given: a
+// pawn score stored here is one the next search reads. While a search runs
+// the table is the search's alone, and pawns is null: the display then
+// evaluates without a table.
+std::string boardText(const Position& pos, PawnTable* pawns);

@@ -3,7 +3,9 @@
 
 #include "board/scores.h"
 
-Game::Game() : events(&silent) {
+Game::Game(int32_t initialClock) : events(&silent) {
+    requested.baseTime = initialClock;
+    requested.clockRemaining = initialClock;
     position.setInitialPosition();
     position.computeHashKeys();
 }

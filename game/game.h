@@ -19,7 +19,9 @@ inline constexpr const char* VERSION = TOLVANE_VERSION;
 
 class Game {
 public:
-    Game();
+    // initialClock: the engine's clock, centiseconds, until the interface
+    // sets one.
+    explicit Game(int32_t initialClock);
 
     // --- the settings, kept by the input thread; each request copies them ---
     const SearchLimits& limits() const { return requested; }

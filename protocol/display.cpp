@@ -55,7 +55,9 @@ void printHelp(LineWriter& out) {
 }
 
 void printBoard(LineWriter& out, Engine& engine, const Position& pos) {
-    out.text(boardText(pos, engine.searchRunning()));
+    // While a search runs (it is asked for until the play loop hands the game
+    // back) the pawn table is the search's alone.
+    out.text(boardText(pos, engine.searchRunning() ? nullptr : &engine.tables().pawns));
 }
 
 void listLegalMoves(LineWriter& out, Game& game) {

@@ -18,15 +18,16 @@ namespace {
 
 constexpr int16_t BOUND_LIMIT = 2000;  // bound entries never carry mate scores
 
-inline int16_t neg(int16_t v) { return static_cast<int16_t>(-v); }
+inline int16_t neg(int16_t value) { return static_cast<int16_t>(-value); }
 
 }  // namespace
 
-int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, uint8_t afterNullMove) {
+int16_t SearchState::alphaBeta(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_t searchSide, bool afterNullMove) {
     Position& pos = *position;
-    const int16_t alpha0 = alpha;
+    const int ply = ss->ply;
+    const int16_t alphaReceived = alpha;
     const int16_t betaReceived = beta;
-    if (ply > selDepth) selDepth = ply;
+    if (ply > selDepth) selDepth = static_cast<int8_t>(ply);
 
     // Step 1. Repetition: the node's own key already stood twice within the
     // reversible part of the line. A null-move search skips the draw checks,
@@ -46,44 +47,40 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
 
     // Step 3. Probe the table. Near the root it only supplies the hash move,
     // so the moves played and shown always come from a real search.
-    hashMoveFrom = 0;
-    hashMoveTo = 0;
+    ordering.hashMove = MoveSquares{};
     const int remaining = depth - ply;
-    if (const auto e = theHashTables->probe(pos, searchSide)) {
+    if (const auto e = tables.probe(pos, searchSide)) {
+        const MoveSquares entryMove{e->moveFrom, e->moveTo};
         if (ply <= 1 || e->remainingDepth < remaining) {
-            hashMoveFrom = e->moveFrom;
-            hashMoveTo = e->moveTo;
+            ordering.hashMove = entryMove;
         } else {
             switch (e->boundType) {
                 case BOUND_EXACT: {
                     // Mate scores are kept relative to ply 1; bring them to this ply.
-                    int16_t v = e->value;
-                    if (v >= MATE_BOUND || v <= -MATE_BOUND) {
-                        v = static_cast<int16_t>(v > 0 ? v + 1 - ply : v + ply - 1);
+                    int16_t value = e->value;
+                    if (value >= MATE_BOUND || value <= -MATE_BOUND) {
+                        value = static_cast<int16_t>(value > 0 ? value + 1 - ply : value + ply - 1);
                     }
-                    return v;
+                    return value;
                 }
                 case BOUND_LOWER:
                     if (e->value > alpha) {
                         alpha = e->value;
                         if (alpha >= beta) return beta;
                     }
-                    hashMoveFrom = e->moveFrom;
-                    hashMoveTo = e->moveTo;
+                    ordering.hashMove = entryMove;
                     break;
                 case BOUND_UPPER:
                     if (e->value < beta) {
                         beta = e->value;
                         if (alpha >= beta) return beta;
                     }
-                    hashMoveFrom = e->moveFrom;
-                    hashMoveTo = e->moveTo;
+                    ordering.hashMove = entryMove;
                     break;
                 default:
                     // A null move failed low here before: (255, 255) matches no
                     // move and keeps internal iterative deepening from running.
-                    hashMoveFrom = 255;
-                    hashMoveTo = 255;
+                    ordering.hashMove = MoveSquares{255, 255};
                     break;
             }
         }
@@ -101,64 +98,56 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     if (ply >= 2 && !afterNullMove && !inCheck && ownMen > 5) {
         const int8_t savedEp = pos.epSquare;
         pos.epSquare = 0;
-        ply = static_cast<int8_t>(ply + 2);
         pos.sideToMove = side == WHITE ? BLACK : WHITE;
-        nullMoveActive = 1;
-        int16_t v;
-        if (ply < depth) {
-            v = neg(alphaBeta(neg(beta), neg(alpha), childSide, 1));
-        } else {
-            v = neg(quiesce(neg(beta), neg(alpha), childSide));
-        }
-        nullMoveActive = 0;
+        nullMoveActive = true;
+        PlyEntry* const reply = ss + 2;
+        const int16_t value = reply->ply < depth ? neg(alphaBeta(reply, neg(beta), neg(alpha), childSide, true))
+                                                 : neg(quiesce(reply, neg(beta), neg(alpha), childSide));
+        nullMoveActive = false;
         pos.epSquare = savedEp;
         pos.sideToMove = side;
-        ply = static_cast<int8_t>(ply - 2);
         // A stopped null-move search returned 0 without searching: that is
         // no bound, so nothing is stored and the node gives up as well.
-        if (stop.load(std::memory_order_relaxed)) return 0;
-        if (v >= beta) {
-            if (ply + 2 < depth) {
-                theHashTables->store(pos, static_cast<int8_t>(depth - ply), std::min(v, BOUND_LIMIT), searchSide, 0, 0,
-                                     BOUND_LOWER);
+        if (stopped()) return 0;
+        if (value >= beta) {
+            if (reply->ply < depth) {
+                tables.store(pos, static_cast<int8_t>(remaining), std::min(value, BOUND_LIMIT), searchSide, 0, 0,
+                             BOUND_LOWER);
             }
             return beta;
         }
-        theHashTables->store(pos, static_cast<int8_t>(depth - ply), beta, searchSide, 0, 0, BOUND_NULL_FAILED);
+        tables.store(pos, static_cast<int8_t>(remaining), beta, searchSide, 0, 0, BOUND_NULL_FAILED);
     }
 
     // Step 6. Internal iterative deepening: without a hash move, a search
     // three plies shallower finds a first move to try.
-    iidMoveFrom = 0;
-    iidMoveTo = 0;
-    if (hashMoveFrom == 0 && depth - ply > 3) {
-        ply = static_cast<int8_t>(ply + 3);
-        alphaBeta(alpha, beta, searchSide, 0);
-        ply = static_cast<int8_t>(ply - 3);
-        iidMoveFrom = static_cast<uint8_t>(pv[ply + 3][ply + 3].from);
-        iidMoveTo = static_cast<uint8_t>(pv[ply + 3][ply + 3].to);
+    ordering.iidMove = MoveSquares{};
+    if (ordering.hashMove.isNone() && remaining > 3) {
+        PlyEntry* const shallower = ss + 3;
+        alphaBeta(shallower, alpha, beta, searchSide, false);
+        ordering.iidMove = MoveSquares::of(pv[shallower->ply][shallower->ply]);
     }
 
     // Step 7. Captures first; quiet moves are generated only when the
     // captures are used up without a cut-off.
     MoveList list;
-    generateScoredCaptures(list, pos, *this, ply);
+    generateScoredCaptures(list, pos, ordering, ss->killers);
     bool capturesPhase = true;
     if (list.isEmpty()) {
-        generateScoredNonCaptures(list, pos, *this, ply);
+        generateScoredNonCaptures(list, pos, ordering, ss->killers);
         capturesPhase = false;
     }
 
     // Step 8. The move loop. The first move gets the full window, later ones
-    // a null window around alpha (the scout bound b), searched again when
+    // a null window around alpha (the scout bound), searched again when
     // they succeed.
-    int16_t b = betaReceived;
+    int16_t scoutBeta = betaReceived;
     bool legalFound = false;
     int rootMovesSearched = 0;
     for (;;) {
         if (list.isEmpty()) {
             if (!capturesPhase) break;
-            generateScoredNonCaptures(list, pos, *this, ply);
+            generateScoredNonCaptures(list, pos, ordering, ss->killers);
             capturesPhase = false;
             continue;
         }
@@ -173,10 +162,9 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         if (ply + 1 >= depth && m.epCapture == 0 && !m.isCastling() && eval::replyStandsOnMaterial(pos, m, alpha)) {
             if (!pos.keepsKingSafe(m)) continue;
             legalFound = true;
-            hashMoveFrom = 0;
-            hashMoveTo = 0;
+            ordering.hashMove = MoveSquares{};
             ++nodes;
-            if (searchMustEnd()) return 0;
+            if (stopIfDue()) return 0;
             continue;
         }
 
@@ -184,9 +172,9 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
         // Ask for the slot the reply reads first: an alpha-beta reply probes
         // the table, a quiescence reply starts with the evaluation.
         if (ply + 1 < depth)
-            theHashTables->prefetch(pos.hashKey);
+            tables.prefetch(pos.hashKey);
         else
-            theHashTables->prefetchPawn(pos.pawnHashKey);
+            tables.prefetchPawn(pos.pawnHashKey);
         repKeys[repCount++] = pos.hashKey;
 
         if (pos.leftInCheck()) {
@@ -197,28 +185,28 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
 
         legalFound = true;
         if (ply == 0) reachedRootMove(m, ++rootMovesSearched);
-        ++ply;
-        int16_t v;
-        if (ply >= depth) {
-            v = neg(quiesce(neg(beta), neg(alpha), childSide));
+        PlyEntry* const child = ss + 1;
+        int16_t value;
+        if (child->ply >= depth) {
+            value = neg(quiesce(child, neg(beta), neg(alpha), childSide));
         } else {
-            v = neg(alphaBeta(neg(b), neg(alpha), childSide, 0));
-            if (v >= b && b < beta) v = neg(alphaBeta(neg(beta), neg(alpha), childSide, 0));
+            value = neg(alphaBeta(child, neg(scoutBeta), neg(alpha), childSide, false));
+            if (value >= scoutBeta && scoutBeta < beta)
+                value = neg(alphaBeta(child, neg(beta), neg(alpha), childSide, false));
         }
         ++nodes;
-        --ply;
         pos.unmakeMove(&m);
         --repCount;
 
-        if (searchMustEnd()) return 0;
+        if (stopIfDue()) return 0;
 
-        if (v > alpha) {
-            alpha = v;
-            if (!nullMoveActive) ++history[m.from][m.to];
-            b = static_cast<int16_t>(v + 1);
-            if (ply == 0) rootMoveFound = 1;
-            storePvMove(m);
-            if (v >= beta) {
+        if (value > alpha) {
+            alpha = value;
+            if (!nullMoveActive) ++ordering.history[m.from][m.to];
+            scoutBeta = static_cast<int16_t>(value + 1);
+            if (ply == 0) rootMoveFound = true;
+            storePvMove(m, ply);
+            if (value >= beta) {
                 alpha = beta;
                 break;
             }
@@ -233,30 +221,31 @@ int16_t SearchState::alphaBeta(int16_t alpha, int16_t beta, uint8_t searchSide, 
     // found for several lines): its value is not the position's own.
     if (nullMoveActive || (ply == 0 && !rootLeftOut.empty())) return alpha;
 
-    killer3From[ply] = killer2From[ply];
-    killer3To[ply] = killer2To[ply];
-    killer2From[ply] = killer1From[ply];
-    killer2To[ply] = killer1To[ply];
-    const uint8_t bestFrom = static_cast<uint8_t>(pv[ply][ply].from);
-    const uint8_t bestTo = static_cast<uint8_t>(pv[ply][ply].to);
-    killer1From[ply] = bestFrom;
-    killer1To[ply] = bestTo;
+    // The best move (an empty one when every move failed low) becomes the
+    // ply's newest killer and the entry's move.
+    const MoveSquares best = MoveSquares::of(pv[ply][ply]);
+    addKiller(ss, best);
 
     if (alpha >= beta) {
-        theHashTables->store(pos, static_cast<int8_t>(remaining), std::min(beta, BOUND_LIMIT), searchSide, bestFrom,
-                             bestTo, BOUND_LOWER);
-    } else if (alpha <= alpha0) {
-        theHashTables->store(pos, static_cast<int8_t>(remaining), std::max(alpha0, static_cast<int16_t>(-BOUND_LIMIT)),
-                             searchSide, bestFrom, bestTo, BOUND_UPPER);
+        tables.store(pos, static_cast<int8_t>(remaining), std::min(beta, BOUND_LIMIT), searchSide, best.from, best.to,
+                     BOUND_LOWER);
+    } else if (alpha <= alphaReceived) {
+        tables.store(pos, static_cast<int8_t>(remaining), std::max(alphaReceived, static_cast<int16_t>(-BOUND_LIMIT)),
+                     searchSide, best.from, best.to, BOUND_UPPER);
     } else if (alpha >= MATE_BOUND) {
         // Mate scores are stored relative to ply 1, good for the whole iteration.
-        theHashTables->store(pos, depth, static_cast<int16_t>(alpha + ply - 1), searchSide, bestFrom, bestTo,
-                             BOUND_EXACT);
+        tables.store(pos, depth, static_cast<int16_t>(alpha + ply - 1), searchSide, best.from, best.to, BOUND_EXACT);
     } else if (alpha <= -MATE_BOUND) {
-        theHashTables->store(pos, depth, static_cast<int16_t>(alpha - ply + 1), searchSide, bestFrom, bestTo,
-                             BOUND_EXACT);
+        tables.store(pos, depth, static_cast<int16_t>(alpha - ply + 1), searchSide, best.from, best.to, BOUND_EXACT);
     } else {
-        theHashTables->store(pos, static_cast<int8_t>(remaining), alpha, searchSide, bestFrom, bestTo, BOUND_EXACT);
+        tables.store(pos, static_cast<int8_t>(remaining), alpha, searchSide, best.from, best.to, BOUND_EXACT);
     }
     return alpha;
+}
+
+void SearchState::addKiller(PlyEntry* ss, const MoveSquares& best) {
+    Killers& k = ss->killers;
+    k[2] = k[1];
+    k[1] = k[0];
+    k[0] = best;
 }

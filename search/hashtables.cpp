@@ -8,8 +8,6 @@
 #include "board/zobrist.h"
 #include "search/machine.h"
 
-HashTables* theHashTables = nullptr;
-
 namespace {
 
 // The data word of a slot, low bits first: value (16), remaining depth (8),

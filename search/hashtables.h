@@ -1,6 +1,6 @@
 // The engine's hashing resources: the random key table, the transposition
 // table with the marks of the current search, and the pawn-structure table.
-// One object per program, reached through theHashTables.
+// The engine owns one; every search thread it runs is given it.
 //
 // Every search thread probes and stores the same tables at once. A slot is
 // two 64-bit words written and read with relaxed atomics: the data, and the
@@ -116,5 +116,3 @@ private:
     void release();
     void generateKeys();
 };
-
-extern HashTables* theHashTables;

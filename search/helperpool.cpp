@@ -46,9 +46,7 @@ int SearchState::nextDepth() const {
 
 bool SearchState::leaderEnds() const {
     if (!leader) return false;
-    if (leader->stop.load(std::memory_order_relaxed) || leader->interrupt.load(std::memory_order_relaxed) ||
-        leader->SearchSignals::quit.load(std::memory_order_relaxed))
-        return true;
+    if (leader->stopped() || leader->isAbandoned() || leader->isQuitting()) return true;
     const int64_t end = leader->deadline.load(std::memory_order_relaxed);
     if (end == NO_DEADLINE) return false;
     const ClockReading now = ClockReading::now();
@@ -59,7 +57,7 @@ void SearchState::growPool(int count) {
     while (static_cast<int>(helperThreads.size()) < count) {
         const int index = static_cast<int>(helperThreads.size());
         if (static_cast<int>(helpers.size()) <= index) {
-            helpers.push_back(std::make_unique<SearchState>());
+            helpers.push_back(std::make_unique<SearchState>(tables));
             helpers.back()->helperIndex = index + 1;
             helpers.back()->leader = this;
         }
@@ -152,7 +150,8 @@ void SearchState::startHelpers(const SearchLimits& limits, int threads) {
     // is up: no clock of their own, no node limit, one line. They start
     // from the main search's copies, taken here.
     job.limits = limits;
-    job.limits.infinite = 1;
+    job.limits.mode = SearchMode::Play;
+    job.limits.infinite = true;
     job.limits.nodeLimit = 0;
     job.limits.threads = 1;
     job.limits.multiPv = 1;
@@ -161,7 +160,7 @@ void SearchState::startHelpers(const SearchLimits& limits, int threads) {
     job.movesPlayed = movesPlayed;
     for (int i = 0; i < activeHelpers; ++i) {
         SearchState& helper = *helpers[static_cast<size_t>(i)];
-        helper.interrupt.store(0, std::memory_order_relaxed);
+        helper.abandoned.store(false, std::memory_order_relaxed);
         helper.publishedNodes.store(0, std::memory_order_relaxed);
     }
     runningHelpers = activeHelpers;
@@ -175,8 +174,7 @@ void SearchState::stopHelpers() {
     // first get a turn on a core. Whatever touches the tables or the
     // helpers next waits for them first (waitForHelpers).
     std::lock_guard<std::mutex> lock(poolMutex);
-    for (int i = 0; i < searchHelpers; ++i)
-        helpers[static_cast<size_t>(i)]->interrupt.store(1, std::memory_order_relaxed);
+    for (int i = 0; i < searchHelpers; ++i) helpers[static_cast<size_t>(i)]->abandon();
     // Their counts as of now stay part of the search's until the next one
     // starts.
     uint64_t sum = 0;
@@ -202,7 +200,7 @@ void SearchState::shutDownPool() {
     std::vector<std::thread> leaving;
     {
         std::lock_guard<std::mutex> lock(poolMutex);
-        for (const auto& helper : helpers) helper->interrupt.store(1, std::memory_order_relaxed);
+        for (const auto& helper : helpers) helper->abandon();
         poolSize = 0;
         leaving.swap(helperThreads);
     }

@@ -8,9 +8,6 @@
 #include "board/move.h"
 #include "board/types.h"
 
-// Initial engine clock in centiseconds; differs between the two builds.
-extern const int32_t initialClock;
-
 constexpr int MAX_PLY = 32;
 constexpr int MAX_ITERATION = MAX_PLY - 1;  // the pv table and killers hold plies 0..31
 constexpr int MAX_MULTI_PV = 64;
@@ -24,22 +21,29 @@ enum class TimeMode : uint8_t {
     FixedDepth,  // fixedDepth iterations, no time limit ("sd"; UCI depth)
 };
 
-// What a request to think is for: a move to play (or answer), thinking on
-// the opponent's time until the expected move comes or a command ends it,
-// or an analysis that goes on until a command ends it.
-enum class SearchMode : uint8_t { Play, Ponder, Analyse };
+// What the search is for.
+enum class SearchMode : uint8_t {
+    Play,  // a move to play, within the limits
+    // Thinking on the opponent's time until pondering is lifted or the
+    // search abandoned; whoever hands the request over starts pondering
+    // with SearchState::beginRequest(Ponder), and a Ponder search whose
+    // pondering was lifted before it started is an ordinary one.
+    Ponder,
+    Analyse,  // no time limit and no move played: only a command ends it
+};
 
 struct SearchLimits {
     SearchMode mode = SearchMode::Play;
     TimeMode timeMode = TimeMode::Clock;
     int32_t fixedDepth = MAX_ITERATION;
     // Clock mode: the base time or the last "time" value, centiseconds.
-    // Fixed time: milliseconds per move.
-    int32_t baseTime = initialClock;
-    int32_t clockRemaining = initialClock;  // the engine's clock, centiseconds
-    int32_t movesToGo = 0;                  // moves left to the time control; 0 = the engine's own guess
-    int32_t increment = 0;                  // milliseconds added to the clock per move
-    uint64_t nodeLimit = 0;                 // stop after this many nodes; 0 = none
+    // Fixed time: milliseconds per move. Whoever owns the game fills both
+    // with its starting clock; a search of the default limits has no time.
+    int32_t baseTime = 0;
+    int32_t clockRemaining = 0;  // the engine's clock, centiseconds
+    int32_t movesToGo = 0;       // moves left to the time control; 0 = the engine's own guess
+    int32_t increment = 0;       // milliseconds added to the clock per move
+    uint64_t nodeLimit = 0;      // stop after this many nodes; 0 = none
     // In every time mode: the deepest iteration (UCI "depth" beside a time).
     int32_t depthLimit = MAX_ITERATION;
     // Beside a clock: milliseconds per move at most (UCI "movetime" with
@@ -54,11 +58,11 @@ struct SearchLimits {
     // of the search.
     int64_t requestedAt = 0;
     uint8_t engineSide = BLACK;
-    uint8_t ponderAllowed = 1;  // the engine may think on the opponent's time
-    uint8_t infinite = 0;       // think until told to stop
+    bool ponderAllowed = true;  // the engine may think on the opponent's time
+    bool infinite = false;      // think until told to stop
     // A ponder search that goes on as a timed one when pondering is lifted
     // (the expected move came); otherwise only a command ends pondering.
-    uint8_t ponderBecomesTimed = 0;
+    bool ponderBecomesTimed = false;
     // The root chooses among these moves only (UCI "searchmoves"; each a
     // legal move of the position); empty: among all its moves.
     std::vector<Move> rootMoves;
@@ -76,7 +80,7 @@ struct SearchLimits {
         l.timeMode = TimeMode::FixedDepth;
         l.fixedDepth = depth;
         l.engineSide = side;
-        l.ponderAllowed = 0;
+        l.ponderAllowed = false;
         return l;
     }
 };

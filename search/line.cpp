@@ -36,7 +36,7 @@ std::vector<Move> SearchState::legalLine(bool fromTable) {
     if (fromTable && line.size() == made.size() && !(position->inCheck() && position->legalMoves().isEmpty())) {
         std::vector<uint32_t> seen{position->hashKey};
         while (static_cast<int>(line.size()) < depth && static_cast<int>(line.size()) < MAX_PLY) {
-            const std::optional<TtEntry> e = theHashTables->probe(*position, searching.engineSide);
+            const std::optional<TtEntry> e = tables.probe(*position, searching.engineSide);
             if (!e || e->moveFrom == 0 || (e->boundType != BOUND_EXACT && e->boundType != BOUND_LOWER)) break;
             const MoveList legal = position->legalMoves();
             std::optional<Move> m;

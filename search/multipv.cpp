@@ -19,16 +19,16 @@ std::vector<RootLine> SearchState::searchFurtherLines(int16_t first, uint8_t roo
     };
     // A first pass that found no root move (its window missed) is done
     // again with the full window, as every further pass is.
-    const uint8_t firstFound = rootMoveFound;
+    const bool firstFound = rootMoveFound;
     if (firstFound) keepLine(first);
     // Each further pass leaves out the root moves of the lines before it.
     const std::size_t chosenLeftOut = rootLeftOut.size();
     while (static_cast<int>(lines.size()) < wanted) {
         if (!lines.empty()) rootLeftOut.push_back(lines.back().moves[0]);
-        rootMoveFound = 0;
-        const int16_t value = alphaBeta(-MATE_SCORE, MATE_SCORE, rootSide, 0);
+        rootMoveFound = false;
+        const int16_t value = alphaBeta(&stack[0], -MATE_SCORE, MATE_SCORE, rootSide, false);
         // A stopped pass found no line; those before it stand.
-        if (stop.load(std::memory_order_relaxed) || !rootMoveFound) break;
+        if (stopped() || !rootMoveFound) break;
         keepLine(value);
     }
     rootLeftOut.resize(chosenLeftOut);

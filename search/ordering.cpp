@@ -1,17 +1,23 @@
 // Move ordering: every generated move gets its score on insertion, and the
 // searches bring the best-scored later move to the head before taking it.
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "board/move.h"
 #include "board/position.h"
 #include "search/ordering.h"
-#include "search/searchstate.h"
 
 namespace {
 // A move's squares as one number, from + 256 * to: two moves have the same
 // key exactly when they have the same squares (squares and the stored
 // squares are below 256).
 inline int squaresKey(int from, int to) { return from + 256 * to; }
+// The same key of stored squares, read as one word where from is its low byte.
+inline int squaresKey(const MoveSquares& m) {
+    if constexpr (std::endian::native == std::endian::little) return std::bit_cast<uint16_t>(m);
+    return squaresKey(m.from, m.to);
+}
 
 // A stored square as a bitboard; stored squares outside 1..64 (none, or the
 // null move's mark 255) match no move and give the empty set.
@@ -21,29 +27,28 @@ constexpr auto STORED_SQUARE = [] {
     return t;
 }();
 
-// The moves the search prefers at a ply, with the set of squares they go
+// The moves the search prefers at a node, with the set of squares they go
 // to, read once for a whole list: a move going elsewhere is none of them, and
 // only a move to one of those squares has the moves themselves compared.
 struct Preferred {
-    const SearchMemory& ss;
-    int ply;
+    const OrderingMemory& memory;
+    const Killers& killers;
     Bitboard targets;
 
-    Preferred(const SearchMemory& state, int atPly)
-        : ss(state),
-          ply(atPly),
-          targets(STORED_SQUARE[ss.killer1To[ply]] | STORED_SQUARE[ss.killer2To[ply]] |
-                  STORED_SQUARE[ss.killer3To[ply]] | STORED_SQUARE[ss.hashMoveTo] | STORED_SQUARE[ss.iidMoveTo]) {}
+    Preferred(const OrderingMemory& m, const Killers& k)
+        : memory(m),
+          killers(k),
+          targets(STORED_SQUARE[k[0].to] | STORED_SQUARE[k[1].to] | STORED_SQUARE[k[2].to] |
+                  STORED_SQUARE[m.hashMove.to] | STORED_SQUARE[m.iidMove.to]) {}
 
     // The killer, hash and IID terms of the move (from, to), summed without
     // branches, as which of them apply follows no pattern.
     int32_t terms(int from, int to) const {
         const int key = squaresKey(from, to);
-        int32_t s = 1500 * ((key == squaresKey(ss.killer1From[ply], ss.killer1To[ply])) +
-                            (key == squaresKey(ss.killer2From[ply], ss.killer2To[ply])) +
-                            (key == squaresKey(ss.killer3From[ply], ss.killer3To[ply])));
-        s += 100000 * (key == squaresKey(ss.hashMoveFrom, ss.hashMoveTo));
-        s += 1300 * (key == squaresKey(ss.iidMoveFrom, ss.iidMoveTo));
+        int32_t s = 1500 * ((key == squaresKey(killers[0])) + (key == squaresKey(killers[1])) +
+                            (key == squaresKey(killers[2])));
+        s += 100000 * (key == squaresKey(memory.hashMove));
+        s += 1300 * (key == squaresKey(memory.iidMove));
         return s;
     }
 };
@@ -63,15 +68,16 @@ constexpr auto CAPTURE_TERM = [] {
 // history and capture alone.
 inline int32_t orderingScore(const Preferred& k, const ListedMove& m, const Position& position) {
     const int from = m.from, to = m.to;
-    int32_t s = k.ss.history[from][to];
+    int32_t s = k.memory.history[from][to];
     s += CAPTURE_TERM[position.pieceAt(to)][m.piece];
     if (!(k.targets & squareMask[to])) return s;
     return s + k.terms(from, to);
 }
 }  // namespace
 
-void scoreMoves(MoveList& list, int first, const SearchMemory& memory, int ply, const Position& position) {
+void scoreMoves(MoveList& list, int first, const OrderingMemory& memory, const Killers& killers,
+                const Position& position) {
     if (first >= list.size()) return;
-    const Preferred preferred(memory, ply);
+    const Preferred preferred(memory, killers);
     list.scoreFrom(first, [&](const ListedMove& m) { return orderingScore(preferred, m, position); });
 }

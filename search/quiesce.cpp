@@ -12,16 +12,16 @@
 #include "search/searchstate.h"
 #include "search/searchsupport.h"
 
-int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
+int16_t SearchState::quiesce(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_t searchSide) {
     Position& pos = *position;
-    if (ply > selDepth) selDepth = ply;
+    const int ply = ss->ply;
+    if (ply > selDepth) selDepth = static_cast<int8_t>(ply);
 
     // Captures generated here get no hash-move bonus.
-    hashMoveFrom = 0;
-    hashMoveTo = 0;
+    ordering.hashMove = MoveSquares{};
 
     // Stand pat: the side to move may decline every capture.
-    const int16_t standPat = eval::evaluate(pos, theHashTables->pawns, alpha, beta);
+    const int16_t standPat = eval::evaluate(pos, tables.pawns, alpha, beta);
     if (standPat >= alpha) {
         alpha = standPat;
         if (standPat >= beta) return beta;
@@ -31,7 +31,7 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
     // since scoring a move reads the killers of its ply.
     if (ply > MAX_PLY - 1) return standPat;
     MoveList list;
-    generateScoredCaptures(list, pos, *this, ply);
+    generateScoredCaptures(list, pos, ordering, ss->killers);
     if (list.isEmpty()) return standPat;
 
     const uint8_t childSide = searchSide == WHITE ? BLACK : WHITE;
@@ -45,12 +45,12 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
         if (m.epCapture == 0 && eval::replyStandsOnMaterial(pos, m, alpha)) {
             if (!pos.keepsKingSafe(m)) continue;
             ++nodes;
-            if (searchMustEnd()) return 0;
+            if (stopIfDue()) return 0;
             continue;
         }
 
         pos.makeMove(&m);
-        theHashTables->prefetchPawn(pos.pawnHashKey);  // the reply's evaluation reads it
+        tables.prefetchPawn(pos.pawnHashKey);  // the reply's evaluation reads it
 
         // The mover's own king must not be left attacked.
         if (pos.leftInCheck()) {
@@ -58,19 +58,17 @@ int16_t SearchState::quiesce(int16_t alpha, int16_t beta, uint8_t searchSide) {
             continue;
         }
 
-        ++ply;
-        const int16_t v =
-            static_cast<int16_t>(-quiesce(static_cast<int16_t>(-beta), static_cast<int16_t>(-alpha), childSide));
-        --ply;
+        const int16_t value = static_cast<int16_t>(
+            -quiesce(ss + 1, static_cast<int16_t>(-beta), static_cast<int16_t>(-alpha), childSide));
         ++nodes;
         pos.unmakeMove(&m);
 
-        if (searchMustEnd()) return 0;
+        if (stopIfDue()) return 0;
 
-        if (v > alpha) {
-            alpha = v;
-            storePvMove(m);
-            if (v >= beta) return beta;
+        if (value > alpha) {
+            alpha = value;
+            storePvMove(m, ply);
+            if (value >= beta) return beta;
         }
     }
     return alpha;

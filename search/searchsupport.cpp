@@ -6,38 +6,35 @@
 #include "search/searchstate.h"
 #include "search/searchsupport.h"
 
-bool SearchState::outOfTime() {
+bool SearchState::stopIfOutOfTime() {
     publishedNodes.store(nodes, std::memory_order_relaxed);
     // A helper searches until its main search ends, by its time or its stop.
     if (leader) {
         if (!leaderEnds()) return false;
-        stop.store(1, std::memory_order_relaxed);
+        stop();
         return true;
     }
     // Pondering and analysis have no time limit; only commands end them.
-    if (pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed) || searching.infinite) {
-        return false;
-    }
-    nowTime = ClockReading::now();
+    if (ponderingNow() || analysing() || searching.infinite) return false;
+    const ClockReading nowTime = ClockReading::now();
     if (ponderStart) {
         // The expected move came ("ponderhit"): the time for the move counts
         // from now.
-        ponderStart = 0;
+        ponderStart = false;
         timeLimit =
             static_cast<int32_t>(std::min<int64_t>(int64_t{timeLimit} + startTime.elapsedTo(nowTime), INT32_MAX));
         publishDeadline();
     }
-    // The first iteration is always completed (see searchMustEnd).
+    // The first iteration is always completed (see stopIfDue).
     if (depth <= 1 || startTime.elapsedTo(nowTime) <= timeLimit) return false;
-    timedOut = 1;
-    stop.store(1, std::memory_order_relaxed);
+    timedOut = true;
+    stop();
     return true;
 }
 
-void SearchState::storePvMove(const Move& m) {
+void SearchState::storePvMove(const Move& m, int p) {
     // The best line from this ply is m followed by the best line found one
     // ply deeper, which is cleared as it moves up.
-    const int p = ply;
     pv[p][p] = m;
     for (int k = p + 1; k <= depth; ++k) {
         pv[k][p] = pv[k][p + 1];
@@ -46,8 +43,7 @@ void SearchState::storePvMove(const Move& m) {
 }
 
 void SearchState::publishDeadline() {
-    const bool unlimited = pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed) ||
-                           searching.infinite || timeLimit >= NO_TIME_LIMIT;
+    const bool unlimited = ponderingNow() || analysing() || searching.infinite || timeLimit >= NO_TIME_LIMIT;
     deadline.store(unlimited ? NO_DEADLINE : startTime.totalMillis() + timeLimit, std::memory_order_relaxed);
 }
 

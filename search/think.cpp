@@ -24,13 +24,11 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     leaveOutRootMovesNotChosen();
 
     // Step 2. History belongs to the side the engine plays.
-    if (position->sideToMove != searching.engineSide) {
-        std::memset(history, 0, sizeof(history));
-    }
+    if (position->sideToMove != searching.engineSide) clearHistory();
 
     // Step 4 and 5. Time and depth limits: whichever comes first ends the
     // search.
-    timeLimit = timeForMove();
+    setTimeLimit();
     int maxDepth = searching.timeMode == TimeMode::FixedDepth
                        ? std::clamp<int32_t>(searching.fixedDepth, 1, MAX_ITERATION)
                        : MAX_ITERATION;
@@ -40,8 +38,8 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     // helpers share the main search's tables; those of the last search may
     // still be ending, which only the marks going round must wait for.
     if (helperIndex == 0) {
-        if (theHashTables->markWouldWrap()) waitForHelpers();
-        theHashTables->markAllStale();
+        if (tables.markWouldWrap()) waitForHelpers();
+        tables.markAllStale();
     }
     // A mate in n moves lies 2n - 1 plies deep; an iteration one ply deeper
     // sees that the mated side has no move.
@@ -50,36 +48,36 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     if (mateSearch) maxDepth = std::min(maxDepth, 2 * std::min(searching.mateIn, MAX_PLY));
 
     // Step 6.
-    timedOut = 0;
-    ply = 0;
-    stop.store(0, std::memory_order_relaxed);
+    timedOut = false;
+    stopFlag.store(false, std::memory_order_relaxed);
     nodes = 0;
-    rootMoveFound = 0;
-    searchCompleted = 0;
-    ponderStart = searching.ponderBecomesTimed && pondering.load(std::memory_order_relaxed);
+    rootMoveFound = false;
+    searchCompleted = false;
+    ponderStart = searching.ponderBecomesTimed && ponderingNow();
     expectedReply.reset();
     rootMoveReporter = &rootMove;
     publishDeadline();
     lastDepth = 0;
     int16_t lastValue = 0;
-    int16_t v = 0;
-    int16_t a = 0;
-    int16_t b = 0;
+    int16_t value = 0;
+    // The aspiration window of the next iteration.
+    int16_t windowLow = 0;
+    int16_t windowHigh = 0;
     const uint8_t rootSide = searching.engineSide;
     // One line of the iteration just completed, as the root column of the
     // principal-variation table holds it.
-    const auto reportLine = [&](int16_t value, int multiPv) {
+    const auto reportLine = [&](int16_t lineValue, int multiPv) {
         IterationReport r;
         r.depth = depth;
-        r.value = value;
+        r.value = lineValue;
         r.elapsed = lastElapsed;
         r.nodes = nodes + helperNodes();
         r.selDepth = std::max<int>(selDepth, depth);
-        r.hashFull = theHashTables->fullPermille();
+        r.hashFull = tables.fullPermille();
         // Lines after the first come from passes that find much of their
         // line in the table: the table carries them on.
         r.line = legalLine(multiPv > 1);
-        r.pondering = pondering.load(std::memory_order_relaxed) != 0;
+        r.pondering = ponderingNow();
         r.multiPv = multiPv;
         report(r);
     };
@@ -90,70 +88,62 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
 
     // Step 7. The iterations.
     for (;;) {
-        const bool unlimited =
-            pondering.load(std::memory_order_relaxed) || analyze.load(std::memory_order_relaxed) || searching.infinite;
-        if (unlimited && !stop.load(std::memory_order_relaxed)) {
+        const bool unlimited = ponderingNow() || analysing() || searching.infinite;
+        if (unlimited && !stopped()) {
             if (depth >= MAX_ITERATION) {
-                holdUntilInterrupted();
+                holdUntilReleased();
                 break;
             }
-        } else if (depth >= maxDepth || stop.load(std::memory_order_relaxed) || v <= mateBoundLow || v >= mateFound) {
-            searchCompleted = !stop.load(std::memory_order_relaxed);
+        } else if (depth >= maxDepth || stopped() || value <= mateBoundLow || value >= mateFound) {
+            searchCompleted = !stopped();
             break;
         }
 
         depth = static_cast<int8_t>(nextDepth());
         selDepth = 0;
-        nullMoveActive = 0;
+        nullMoveActive = false;
+        // Fewer pieces, wider swings between iterations.
         const int officers = position->officerCount;
-        const int16_t w = officers > 13 ? 30 : (officers <= 4 ? 100 : 50);
+        const int16_t windowMargin = officers > 13 ? 30 : (officers <= 4 ? 100 : 50);
 
         if (depth <= 1) {
             // The first window lies around the material balance, seen from
             // the side to move as every score is.
-            const auto m =
+            const auto balance =
                 static_cast<int16_t>(position->sideToMove == WHITE ? position->material : -position->material);
-            a = static_cast<int16_t>(m - 100);
-            b = static_cast<int16_t>(m + 100);
+            windowLow = static_cast<int16_t>(balance - 100);
+            windowHigh = static_cast<int16_t>(balance + 100);
         }
-        // A value on a bound of the window is only a bound (and a fail low
-        // has no move): the root is searched again with a wider window.
-        v = alphaBeta(a, b, rootSide, 0);
-        if (v <= a) {
-            v = alphaBeta(-MATE_SCORE, b, rootSide, 0);
-        } else if (v >= b) {
-            v = alphaBeta(a, MATE_SCORE, rootSide, 0);
-        }
-        if (v <= a || v >= b) v = alphaBeta(-MATE_SCORE, MATE_SCORE, rootSide, 0);
-        a = static_cast<int16_t>(v - w);
-        b = static_cast<int16_t>(v + w);
+        value = searchRootWithin(windowLow, windowHigh, rootSide);
+        windowLow = static_cast<int16_t>(value - windowMargin);
+        windowHigh = static_cast<int16_t>(value + windowMargin);
 
         // Step 7a. A completed iteration is reported.
         lastElapsed = startTime.elapsedTo(ClockReading::now());
-        if (stop.load(std::memory_order_relaxed)) continue;
+        if (stopped()) continue;
         lastDepth = depth;
         if (searching.multiPv > 1) {
             // The best few root moves, best first; the best is the root line.
             // An iteration whose further lines were cut short by a stop
             // shows none of them (the lines of the last complete one stand),
             // though its best line is played.
-            const std::vector<RootLine> lines = searchFurtherLines(v, rootSide);
+            const std::vector<RootLine> lines = searchFurtherLines(value, rootSide);
             if (!lines.empty()) {
                 lastElapsed = startTime.elapsedTo(ClockReading::now());
                 const int choices = position->legalMoves().size() - static_cast<int>(rootLeftOut.size());
-                const bool complete = !stop.load(std::memory_order_relaxed) ||
-                                      static_cast<int>(lines.size()) >= std::min<int>(searching.multiPv, choices);
+                const bool complete =
+                    !stopped() || static_cast<int>(lines.size()) >= std::min<int>(searching.multiPv, choices);
                 for (std::size_t k = 0; report && complete && k < lines.size(); ++k) {
                     setRootLine(lines[k]);
                     reportLine(lines[k].value, static_cast<int>(k + 1));
                 }
                 setRootLine(lines.front());
-                v = lines.front().value;
+                value = lines.front().value;
             }
         } else if (report) {
-            reportLine(v, 0);
+            reportLine(value, 0);
         }
-        lastValue = v;
+        lastValue = value;
         // Only a move the root found in this search is a move of this position.
         if (rootMoveFound) {
             best = pv[0][0];
@@ -165,41 +155,57 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
     rootMoveReporter = nullptr;
 
     // Step 8. Without pondering, a mate found stays the bar for the next search.
-    if (!searching.ponderAllowed) {
-        if (v > mateBoundHigh) {
-            mateBoundHigh = v;
-        } else if (v < mateBoundLow) {
-            mateBoundLow = v;
-        }
-    }
+    keepMateBound(value);
 
     // Step 9. The result.
-    best.score = v;
+    best.score = value;
     SearchResult result;
     result.move = best;
-    result.score = v;
+    result.score = value;
     result.lastValue = lastValue;
     result.lastDepth = lastDepth;
     result.depth = depth;
     result.nodes = nodes + helperNodes();
     result.elapsed = lastElapsed;
     result.expectedReply = expectedReply;
-    result.timedOut = timedOut != 0;
-    result.completed = searchCompleted != 0;
+    result.timedOut = timedOut;
+    result.completed = searchCompleted;
     return result;
 }
 
-void SearchState::holdUntilInterrupted() {
+int16_t SearchState::searchRootWithin(int16_t alpha, int16_t beta, uint8_t rootSide) {
+    // A value on a bound of the window is only a bound (and a fail low has
+    // no move): the root is searched again with a wider window.
+    PlyEntry* const root = &stack[0];
+    int16_t value = alphaBeta(root, alpha, beta, rootSide, false);
+    if (value <= alpha) {
+        value = alphaBeta(root, -MATE_SCORE, beta, rootSide, false);
+    } else if (value >= beta) {
+        value = alphaBeta(root, alpha, MATE_SCORE, rootSide, false);
+    }
+    if (value <= alpha || value >= beta) value = alphaBeta(root, -MATE_SCORE, MATE_SCORE, rootSide, false);
+    return value;
+}
+
+void SearchState::keepMateBound(int16_t value) {
+    if (searching.ponderAllowed) return;
+    if (value > mateBoundHigh) {
+        mateBoundHigh = value;
+    } else if (value < mateBoundLow) {
+        mateBoundLow = value;
+    }
+}
+
+void SearchState::holdUntilReleased() {
     // Pondering or analysis has reached the deepest iteration the tables
     // hold: keep the result and wait for the command that ends the search
-    // (every command that ends one interrupts it).
+    // (every command that ends one abandons it).
     // A ponder search that the opponent's expected move turns into a timed
     // one ("ponderhit") ends here too.
-    while (!interrupt.load(std::memory_order_relaxed) && !SearchSignals::quit.load(std::memory_order_relaxed) &&
-           !(ponderStart && !pondering.load(std::memory_order_relaxed))) {
+    while (!isAbandoned() && !isQuitting() && !(ponderStart && !ponderingNow())) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    stop.store(1, std::memory_order_relaxed);
+    stop();
 }
 
 void SearchState::setGameKeys(const GameKeys& keys) {

@@ -35,7 +35,7 @@ int32_t clockLimit(int32_t r, int32_t n, int32_t movesToGo, int32_t increment) {
 
 }  // namespace
 
-int32_t SearchState::timeForMove() {
+void SearchState::setTimeLimit() {
     int32_t limit = NO_LIMIT;
     const int32_t overhead = std::max<int32_t>(searching.moveOverhead, 0);
     if (position->sideToMove == searching.engineSide) {
@@ -66,12 +66,12 @@ int32_t SearchState::timeForMove() {
         }
         startTime = moveClockStart();
     }
-    if (analyze.load(std::memory_order_relaxed)) {
+    if (analysing()) {
         depth = 0;
         startTime = ClockReading::now();
-        return NO_LIMIT;
+        limit = NO_LIMIT;
     }
-    return limit;
+    timeLimit = limit;
 }
 
 ClockReading SearchState::moveClockStart() const {

@@ -350,7 +350,7 @@ int runAnnotate(const std::vector<std::string>& args) {
                 run.changed.notify_all();
             }
             if (run.stop)
-                for (auto& s : run.searches) s->stop.store(1, std::memory_order_relaxed);
+                for (auto& s : run.searches) s->abandon();
             if (run.progressLine && ++ticks % 10 == 0) showProgress(run, false);
         }
     });

@@ -90,7 +90,7 @@ void runEpdTest(Engine& engine, const std::string& fileName) {
         game.setEngineSide(pos.sideToMove);
         engine.resetMateBounds();
         out.line("Position loaded" + (id ? ": " + *id : std::string()) + " " + (best ? "Best move: " + *best : ""));
-        out.text(boardText(pos, false));
+        out.text(boardText(pos, &engine.tables().pawns));
 
         // A record with no legal move is searched by nobody: its figures
         // count as zero.

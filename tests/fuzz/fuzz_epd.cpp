@@ -124,7 +124,7 @@ void examine(Position& pos) {
     // The pawn table is keyed by the pawns alone, so it may hold a score of
     // another phase; with this key's slot emptied, the table-backed
     // evaluation agrees with the one computed afresh, also once cached.
-    PawnTable& pawns = theHashTables->pawns;
+    PawnTable& pawns = fuzz::fuzzTables().pawns;
     pawns.storePawn(pos.pawnHashKey ^ (pawns.mask + 1), 0, 0, 0);
     const int16_t fresh = eval::evaluateForDisplay(pos);
     fuzz::check(eval::evaluate(pos, pawns, -30000, 30000) == fresh, "the evaluation agrees with the fresh one");

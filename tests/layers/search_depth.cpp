@@ -9,14 +9,14 @@
 #include "search/searchstate.h"
 
 int main() {
-    theHashTables = new HashTables(65535);
-    theSearchState = new SearchState;
+    HashTables tables(65535);
+    SearchState search(tables);
     Position pos;
     pos.setInitialPosition();
     pos.computeHashKeys();
     pos.recomputeDerivedState();
-    const SearchResult result = theSearchState->think(
-        pos, GameKeys(), SearchLimits::fixedDepthSearch(6, pos.sideToMove), [](const IterationReport& r) {
+    const SearchResult result =
+        search.think(pos, GameKeys(), SearchLimits::fixedDepthSearch(6, pos.sideToMove), [](const IterationReport& r) {
             std::printf("depth %d value %d nodes %llu line", r.depth, static_cast<int>(r.value),
                         static_cast<unsigned long long>(r.nodes));
             for (const Move& m : r.line) std::printf(" %s", m.toText().c_str());

@@ -158,7 +158,7 @@ TEST_F(UciClockTest, MovesToGoAndIncrement) {
         {0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         Position& pos = load("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
         SearchLimits l;
         l.timeMode = TimeMode::Clock;
@@ -166,34 +166,31 @@ TEST_F(UciClockTest, MovesToGoAndIncrement) {
         l.movesToGo = c.movesToGo;
         l.increment = c.increment;
         l.engineSide = pos.sideToMove;
-        ss().searching = l;
-        ss().movesPlayed = c.gameMoves;
-        EXPECT_EQ(ss().timeForMove(), c.expected)
+        inside().searching() = l;
+        inside().movesPlayed() = c.gameMoves;
+        EXPECT_EQ(inside().setTimeLimit(), c.expected)
             << "clock " << c.clock << " movestogo " << c.movesToGo << " inc " << c.increment;
     }
-    SetUp();
 }
 
 // "ponderhit": the time for the move counts from it.
 TEST_F(UciClockTest, PonderhitStartsTheClockForTheMove) {
-    SearchState& s = ss();
-    s.searching.ponderBecomesTimed = 1;
-    s.ponderStart = 1;
-    s.pondering = 1;
-    s.timeLimit = 100;
-    s.depth = 2;  // past the first iteration, which the clock never cuts short
-    s.startTime = ClockReading::now();
-    s.startTime.seconds -= 5;  // five seconds of pondering
-    EXPECT_FALSE(s.outOfTime());
-    s.pondering = 0;
-    EXPECT_FALSE(s.outOfTime());
-    EXPECT_GE(s.timeLimit, 5100);
-    EXPECT_EQ(s.ponderStart, 0);
-    s.timeLimit = 100;
-    EXPECT_TRUE(s.outOfTime());
-    s.pondering = 0;
-    s.ponderStart = 0;
-    s.stop = 0;
+    SearchInspector s = inside();
+    s.searching().ponderBecomesTimed = true;
+    s.searching().mode = SearchMode::Ponder;
+    s.ponderStart() = true;
+    ss().beginRequest(SearchMode::Ponder);
+    s.timeLimit() = 100;
+    s.depth() = 2;  // past the first iteration, which the clock never cuts short
+    s.startTime() = ClockReading::now();
+    s.startTime().seconds -= 5;  // five seconds of pondering
+    EXPECT_FALSE(s.stopIfOutOfTime());
+    ss().ponderHit();
+    EXPECT_FALSE(s.stopIfOutOfTime());
+    EXPECT_GE(s.timeLimit(), 5100);
+    EXPECT_FALSE(s.ponderStart());
+    s.timeLimit() = 100;
+    EXPECT_TRUE(s.stopIfOutOfTime());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(AlphaBetaTest, MatedSideScoresPlyMinus30000AndStalemateIsZero) {
         {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 3, 0},
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         load(c.fen);
         EXPECT_EQ(search(c.ply + 2, c.ply), c.expected) << c.fen << " at ply " << c.ply;
     }
@@ -38,12 +38,12 @@ TEST_F(AlphaBetaTest, MatedSideScoresPlyMinus30000AndStalemateIsZero) {
 TEST_F(AlphaBetaTest, FiftyMoveRuleDrawsBeforeTheTableUnlessInNullMoveSearch) {
     Position& pos = load("4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 100 80");
     // An exact entry that would otherwise answer at ply 2.
-    theHashTables->store(pos, 20, 777, pos.sideToMove, 0, 0, BOUND_EXACT);
+    table().store(pos, 20, 777, pos.sideToMove, 0, 0, BOUND_EXACT);
     EXPECT_EQ(search(3, 2), 0);
-    EXPECT_EQ(ss().nodes, 0u);
+    EXPECT_EQ(inside().nodes(), 0u);
 
-    theHashTables->clear();
-    ss().nullMoveActive = 1;
+    table().clear();
+    inside().nullMoveActive() = true;
     EXPECT_GT(search(3, 2), 500);
 }
 
@@ -53,11 +53,11 @@ TEST_F(AlphaBetaTest, RootSearchesItsMovesAtTheFiftyMoveLimit) {
     const char* const queenHangs = "4k3/8/8/8/8/8/8/q2QK3 w - - 100 90";
     load(queenHangs);
     EXPECT_EQ(search(1, 1), 0);
-    SetUp();
+    fresh();
     load(queenHangs);
     EXPECT_GT(search(2, 0), 500);
-    EXPECT_GT(ss().nodes, 0u);
-    EXPECT_EQ(ss().pv[0][0].toText(), "d1a1");
+    EXPECT_GT(inside().nodes(), 0u);
+    EXPECT_EQ(inside().pv(0, 0).toText(), "d1a1");
 }
 
 // The fifty-move draw gives way to a mate on the board, as in the game's
@@ -74,26 +74,25 @@ TEST_F(AlphaBetaTest, FiftyMoveRuleGivesWayToMate) {
         {"7k/5Q2/6K1/8/8/8/8/8 b - - 100 80", 0},  // stalemate
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         load(c.fen);
         EXPECT_EQ(search(3, 2), c.expected) << c.fen;
-        EXPECT_EQ(ss().nodes, 0u) << c.fen;
+        EXPECT_EQ(inside().nodes(), 0u) << c.fen;
     }
 
     // With the clock at 99, the mate on the back rank is worth more than
     // every drawing move at the hundredth half-move.
-    SetUp();
+    fresh();
     load("7k/8/6K1/8/8/8/8/1Q6 w - - 99 80");
     EXPECT_EQ(search(3, 0), 30000 - 1);
-    EXPECT_EQ(ss().pv[0][0].toText(), "b1b8");
+    EXPECT_EQ(inside().pv(0, 0).toText(), "b1b8");
 }
 
 TEST_F(AlphaBetaTest, ThirdOccurrenceWithinTheReversibleWindowIsADraw) {
     Position& pos = load("4k3/8/8/8/8/8/PPPP4/Q3K3 w - - 2 40");
     const uint32_t key = pos.hashKey;
     const uint32_t keys[] = {key, 11, key, 12, key};
-    SearchState& s = ss();
-    for (uint32_t k : keys) s.repKeys[s.repCount++] = k;
+    for (uint32_t k : keys) inside().addRepetitionKey(k);
     // halfmoveClock 2: the window of four keys reaches the first occurrence.
     EXPECT_EQ(search(2, 1), 0);
 
@@ -104,25 +103,25 @@ TEST_F(AlphaBetaTest, ThirdOccurrenceWithinTheReversibleWindowIsADraw) {
     // A null-move search never calls a repetition, nor does the root, which
     // searches its moves.
     pos.halfmoveClock = 2;
-    s.nullMoveActive = 1;
+    inside().nullMoveActive() = true;
     EXPECT_GT(search(2, 1), 500);
-    s.nullMoveActive = 0;
+    inside().nullMoveActive() = false;
     EXPECT_GT(search(2, 0), 500);
-    EXPECT_FALSE(s.pv[0][0].isEmpty());
+    EXPECT_FALSE(inside().pv(0, 0).isEmpty());
 }
 
 TEST_F(AlphaBetaTest, TableNeverCutsAtPliesZeroAndOne) {
     for (int ply : {0, 1, 2}) {
-        SetUp();
+        fresh();
         Position& pos = load(kQueenUp);
-        theHashTables->store(pos, 20, 1234, pos.sideToMove, 0, 0, BOUND_EXACT);
+        table().store(pos, 20, 1234, pos.sideToMove, 0, 0, BOUND_EXACT);
         const int v = search(ply + 1, ply);
         if (ply <= 1) {
             EXPECT_NE(v, 1234) << "ply " << ply;
-            EXPECT_GT(ss().nodes, 0u) << "ply " << ply;
+            EXPECT_GT(inside().nodes(), 0u) << "ply " << ply;
         } else {
             EXPECT_EQ(v, 1234);
-            EXPECT_EQ(ss().nodes, 0u);
+            EXPECT_EQ(inside().nodes(), 0u);
         }
     }
 }
@@ -130,16 +129,16 @@ TEST_F(AlphaBetaTest, TableNeverCutsAtPliesZeroAndOne) {
 TEST_F(AlphaBetaTest, BoundEntriesNarrowTheWindowBelowPlyOne) {
     Position& pos = load(kQueenUp);
     // A lower bound at or above beta cuts off with beta.
-    theHashTables->store(pos, 20, 300, pos.sideToMove, 0, 0, BOUND_LOWER);
+    table().store(pos, 20, 300, pos.sideToMove, 0, 0, BOUND_LOWER);
     EXPECT_EQ(search(3, 2, -50, 200), 200);
-    EXPECT_EQ(ss().nodes, 0u);
+    EXPECT_EQ(inside().nodes(), 0u);
     // An upper bound at or below alpha returns the narrowed beta.
-    theHashTables->clear();
-    theHashTables->store(pos, 20, -300, pos.sideToMove, 0, 0, BOUND_UPPER);
+    table().clear();
+    table().store(pos, 20, -300, pos.sideToMove, 0, 0, BOUND_UPPER);
     EXPECT_EQ(search(3, 2, -200, 50), -300);
     // A shallower entry only supplies its move.
-    theHashTables->clear();
-    theHashTables->store(pos, 0 + 1, 1234, pos.sideToMove, 0, 0, BOUND_EXACT);
+    table().clear();
+    table().store(pos, 0 + 1, 1234, pos.sideToMove, 0, 0, BOUND_EXACT);
     EXPECT_NE(search(4, 2), 1234);
 }
 
@@ -147,7 +146,7 @@ TEST_F(AlphaBetaTest, MateScoresAreStoredRelativeToPlyOneAndComeBackAtAnyPly) {
     Position& pos = load(kMateInOne);
     // Found at ply 2: the mate lies one ply below, 30000 - 3.
     EXPECT_EQ(search(4, 2), 29997);
-    const auto e = theHashTables->probe(pos, pos.sideToMove);
+    const auto e = table().probe(pos, pos.sideToMove);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->boundType, BOUND_EXACT);
     EXPECT_EQ(e->value, 29998);
@@ -157,11 +156,11 @@ TEST_F(AlphaBetaTest, MateScoresAreStoredRelativeToPlyOneAndComeBackAtAnyPly) {
 
     // Probed at ply 4 it is still a mate one ply below: 30000 - 5.
     EXPECT_EQ(search(6, 4), 29995);
-    EXPECT_EQ(ss().nodes, 0u);
+    EXPECT_EQ(inside().nodes(), 0u);
 
     // A stored mate against the side to move comes back the same way.
-    theHashTables->clear();
-    theHashTables->store(pos, 10, -29998, pos.sideToMove, 0, 0, BOUND_EXACT);
+    table().clear();
+    table().store(pos, 10, -29998, pos.sideToMove, 0, 0, BOUND_EXACT);
     EXPECT_EQ(search(6, 4), -29995);
 }
 
@@ -170,9 +169,9 @@ TEST_F(AlphaBetaTest, NullMoveCutsOnlyWhereAllowed) {
     // the opponent's quiescence at the horizon counts no node.
     load(kQueenUp);
     EXPECT_EQ(search(3, 2, -100, -50), -50);
-    EXPECT_EQ(ss().nodes, 0u);
+    EXPECT_EQ(inside().nodes(), 0u);
     // At the horizon nothing is stored.
-    EXPECT_FALSE(theHashTables->probe(*ss().position, ss().position->sideToMove));
+    EXPECT_FALSE(table().probe(inside().position(), inside().position().sideToMove));
 
     struct Case {
         const char* fen;
@@ -187,17 +186,17 @@ TEST_F(AlphaBetaTest, NullMoveCutsOnlyWhereAllowed) {
         {"4k3/8/8/8/8/8/PPP5/Q3K3 w - - 0 1", 2, 0, "five men"},
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         load(c.fen);
         search(c.ply + 1, c.ply, -100, -50, c.afterNull);
-        EXPECT_GT(ss().nodes, 0u) << c.why;
+        EXPECT_GT(inside().nodes(), 0u) << c.why;
     }
 }
 
 TEST_F(AlphaBetaTest, NullMoveFailHighAboveTheHorizonStoresACappedLowerBound) {
     Position& pos = load(kQueenUp);
     EXPECT_EQ(search(5, 2, -100, -50), -50);
-    const auto e = theHashTables->probe(pos, pos.sideToMove);
+    const auto e = table().probe(pos, pos.sideToMove);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->boundType, BOUND_LOWER);
     EXPECT_EQ(e->value, -50);  // the fail-hard null-move value: beta
@@ -209,11 +208,10 @@ TEST_F(AlphaBetaTest, NullMoveFailHighAboveTheHorizonStoresACappedLowerBound) {
 TEST_F(AlphaBetaTest, AbortedSearchReturnsZeroAndRestoresTheNode) {
     Position& pos = load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
     const uint32_t key = pos.hashKey;
-    ss().interrupt = 1;
+    ss().abandon();
     EXPECT_EQ(search(4, 0), 0);
-    EXPECT_EQ(ss().stop.load(), 1);
-    EXPECT_EQ(ss().ply, 0);
-    EXPECT_EQ(ss().repCount, 0);
+    EXPECT_TRUE(inside().stopped());
+    EXPECT_EQ(inside().repetitionKeys(), 0);
     EXPECT_EQ(pos.hashKey, key);
 }
 
@@ -223,36 +221,37 @@ TEST_F(AlphaBetaTest, AbortedSearchReturnsZeroAndRestoresTheNode) {
 TEST_F(AlphaBetaTest, StoppedNullMoveSearchStoresNothing) {
     const int windows[][2] = {{-100, -50}, {50, 100}};
     for (const auto& w : windows) {
-        SetUp();
+        fresh();
         Position& pos = load(kQueenUp);
-        ss().interrupt = 1;  // the first move searched below the null move stops the search
+        ss().abandon();  // the first move searched below the null move stops the search
         EXPECT_EQ(search(5, 2, w[0], w[1]), 0);
-        EXPECT_EQ(ss().stop.load(), 1);
-        EXPECT_FALSE(theHashTables->probe(pos, pos.sideToMove)) << "window " << w[0] << " " << w[1];
+        EXPECT_TRUE(inside().stopped());
+        EXPECT_FALSE(table().probe(pos, pos.sideToMove)) << "window " << w[0] << " " << w[1];
         int stored = 0;
-        for (uint32_t i = 0; i <= theHashTables->mask; ++i) stored += theHashTables->entryAt(i).remainingDepth > 0;
+        for (uint32_t i = 0; i <= table().mask; ++i) stored += table().entryAt(i).remainingDepth > 0;
         EXPECT_EQ(stored, 0);
     }
 }
 
 TEST_F(AlphaBetaTest, TimeLimitIsCheckedEvery1024Nodes) {
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    ss().timeLimit = -1;  // already exceeded
+    inside().timeLimit() = -1;  // already exceeded
     EXPECT_EQ(search(6, 0), 0);
-    EXPECT_EQ(ss().timedOut, 1);
+    EXPECT_TRUE(inside().timedOut());
     // The first clock reading stops it; the nodes counted on the way back up
     // stay far below the next reading.
-    EXPECT_GE(ss().nodes, 1024u);
-    EXPECT_LT(ss().nodes, 2048u);
+    EXPECT_GE(inside().nodes(), 1024u);
+    EXPECT_LT(inside().nodes(), 2048u);
 
     // Pondering reads no clock.
-    SetUp();
+    fresh();
     load("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-    ss().timeLimit = -1;
-    ss().pondering = 1;
+    inside().timeLimit() = -1;
+    inside().searching().mode = SearchMode::Ponder;
+    ss().beginRequest(SearchMode::Ponder);
     search(3, 0);
-    EXPECT_EQ(ss().timedOut, 0);
-    EXPECT_GT(ss().nodes, 1024u);
+    EXPECT_FALSE(inside().timedOut());
+    EXPECT_GT(inside().nodes(), 1024u);
 }
 
 TEST_F(QuiesceTest, QuietPositionReturnsTheStaticEvaluationBelowBeta) {
@@ -260,42 +259,41 @@ TEST_F(QuiesceTest, QuietPositionReturnsTheStaticEvaluationBelowBeta) {
     for (int alpha : {-30000, 2000, 5000}) {
         const int beta = alpha == -30000 ? 30000 : alpha + 100;
         const int16_t expected =
-            eval::evaluate(pos, theHashTables->pawns, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
+            eval::evaluate(pos, table().pawns, static_cast<int16_t>(alpha), static_cast<int16_t>(beta));
         if (expected >= beta) continue;
-        ss().nodes = 0;
-        EXPECT_EQ(ss().quiesce(static_cast<int16_t>(alpha), static_cast<int16_t>(beta), 1), expected)
+        inside().nodes() = 0;
+        EXPECT_EQ(inside().quiesce(0, static_cast<int16_t>(alpha), static_cast<int16_t>(beta)), expected)
             << "window " << alpha << " " << beta;
     }
 }
 
 TEST_F(QuiesceTest, StandPatAtOrAboveBetaReturnsBetaWithoutSearching) {
     load("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");  // a capture is available
-    EXPECT_EQ(ss().quiesce(-2000, -1500, 1), -1500);
-    EXPECT_EQ(ss().nodes, 0u);
+    EXPECT_EQ(inside().quiesce(0, -2000, -1500), -1500);
+    EXPECT_EQ(inside().nodes(), 0u);
 }
 
 TEST_F(QuiesceTest, CapturesRaiseTheScoreAndEnterThePvTable) {
     Position& pos = load("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
-    const int16_t standPat = eval::evaluate(pos, theHashTables->pawns, -30000, 30000);
-    const int16_t v = ss().quiesce(-30000, 30000, 1);
+    const int16_t standPat = eval::evaluate(pos, table().pawns, -30000, 30000);
+    const int16_t v = inside().quiesce(0, -30000, 30000);
     EXPECT_GT(v, standPat + 500);
-    EXPECT_EQ(ss().pv[0][0].toText(), "d1d5");
-    EXPECT_GE(ss().nodes, 1u);
+    EXPECT_EQ(inside().pv(0, 0).toText(), "d1d5");
+    EXPECT_GE(inside().nodes(), 1u);
 }
 
 TEST_F(QuiesceTest, NoCapturesSearchedBeyondPly31) {
     Position& pos = load("4k3/8/8/3q4/8/8/8/3RK3 w - - 0 1");
-    ss().ply = 32;
-    EXPECT_EQ(ss().quiesce(-30000, 30000, 1), eval::evaluate(pos, theHashTables->pawns, -30000, 30000));
-    EXPECT_EQ(ss().nodes, 0u);
+    EXPECT_EQ(inside().quiesce(32, -30000, 30000), eval::evaluate(pos, table().pawns, -30000, 30000));
+    EXPECT_EQ(inside().nodes(), 0u);
 }
 
 TEST_F(QuiesceTest, IllegalCapturesAreSkippedAndNotCounted) {
     // The knight's only capture would leave its king to the rook on e7.
     Position& pos = load("4k3/4r3/8/8/8/8/4N3/4K1q1 w - - 0 1");
-    const int16_t standPat = eval::evaluate(pos, theHashTables->pawns, -30000, 30000);
-    EXPECT_EQ(ss().quiesce(-30000, 30000, 1), standPat);
-    EXPECT_EQ(ss().nodes, 0u);
+    const int16_t standPat = eval::evaluate(pos, table().pawns, -30000, 30000);
+    EXPECT_EQ(inside().quiesce(0, -30000, 30000), standPat);
+    EXPECT_EQ(inside().nodes(), 0u);
 }
 
 }  // namespace

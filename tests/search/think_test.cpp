@@ -66,7 +66,7 @@ TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
         ASSERT_TRUE(t) << out[d - 1];
         EXPECT_EQ(t->depth, d);
     }
-    EXPECT_EQ(ss().timeLimit, 10000000);
+    EXPECT_EQ(inside().timeLimit(), NO_TIME_LIMIT);
     EXPECT_EQ(result.lastDepth, 5);
     EXPECT_EQ(result.depth, 5);
     EXPECT_TRUE(result.completed);
@@ -81,7 +81,7 @@ TEST_F(ThinkTest, FixedDepthRunsEachIterationAndPrintsOneLineEach) {
 TEST_F(ThinkTest, FixedDepthSearchIsRepeatable) {
     limits.fixedDepth = 5;
     const std::vector<std::string> first = lines(think(kMiddlegame));
-    SetUp();
+    fresh();
     limits.fixedDepth = 5;
     const std::vector<std::string> second = lines(think(kMiddlegame));
     ASSERT_EQ(first.size(), second.size());
@@ -103,23 +103,23 @@ TEST_F(ThinkTest, MateEndsTheIterationsAndRaisesTheBoundWithoutPondering) {
     EXPECT_EQ(best.toText(), "g1g7");
     EXPECT_EQ(best.score, 29999);
     EXPECT_EQ(out.size(), 2u);  // depth 1 cannot see the mate, depth 2 does
-    EXPECT_EQ(ss().mateBoundHigh, 29999);
+    EXPECT_EQ(inside().mateBoundHigh(), 29999);
 }
 
 TEST_F(ThinkTest, HistoryIsClearedWhenTheRootSideIsNotTheEngines) {
     limits.fixedDepth = 1;
     Position game;
     setFromFen(game, kStart);
-    ss().history[1][64] = 7;  // a1-h8: no search touches it here
+    inside().history(1, 64) = 7;  // a1-h8: no search touches it here
     limits.engineSide = 1;
     ss().think(game, GameKeys(), limits);
-    EXPECT_EQ(ss().history[1][64], 7);
+    EXPECT_EQ(inside().history(1, 64), 7);
     limits.engineSide = 0;
     ss().think(game, GameKeys(), limits);
-    EXPECT_EQ(ss().history[1][64], 0);
+    EXPECT_EQ(inside().history(1, 64), 0);
 }
 
-TEST_F(ThinkTest, TimeForMove) {
+TEST_F(ThinkTest, TimeLimitFollowsTheClockRuleTheFixedModesAndAnalysis) {
     struct Case {
         int mode;
         int clock;
@@ -163,7 +163,7 @@ TEST_F(ThinkTest, TimeForMove) {
         {0, 1, 1, 0, true, false, 0, 50, 10},
     };
     for (const Case& c : cases) {
-        SetUp();
+        fresh();
         Position& pos = load(kStart);
         limits.timeMode = static_cast<TimeMode>(c.mode);
         limits.clockRemaining = c.clock;
@@ -171,18 +171,17 @@ TEST_F(ThinkTest, TimeForMove) {
         limits.increment = c.increment;
         limits.moveOverhead = c.overhead;
         limits.moveTimeCap = c.cap;
-        ss().analyze = c.analyze;
+        limits.mode = c.analyze ? SearchMode::Analyse : SearchMode::Play;
         limits.engineSide = c.engineToMove ? pos.sideToMove : !pos.sideToMove;
-        ss().movesPlayed = c.gameMoves;
-        ss().depth = 9;
-        ss().searching = limits;
-        EXPECT_EQ(ss().timeForMove(), c.expected)
+        inside().movesPlayed() = c.gameMoves;
+        inside().depth() = 9;
+        inside().searching() = limits;
+        EXPECT_EQ(inside().setTimeLimit(), c.expected)
             << "mode " << c.mode << " clock " << c.clock << " moves " << c.gameMoves;
         if (c.engineToMove || c.analyze) {
-            EXPECT_EQ(ss().depth, 0);
+            EXPECT_EQ(inside().depth(), 0);
         }
     }
-    SetUp();
 }
 
 // The helper threads start when the number of threads is set and live from
@@ -225,8 +224,8 @@ TEST_F(ThinkTest, MoveClockStartsAtTheRequest) {
         {now + 60000, now, now + 5000},
     };
     for (const Case& c : cases) {
-        ss().searching.requestedAt = c.requestedAt;
-        const int64_t start = ss().moveClockStart().totalMillis();
+        inside().searching().requestedAt = c.requestedAt;
+        const int64_t start = inside().moveClockStart().totalMillis();
         EXPECT_GE(start, c.earliest) << c.requestedAt - now;
         EXPECT_LE(start, c.latest) << c.requestedAt - now;
     }
@@ -243,7 +242,7 @@ TEST_F(ThinkTest, DepthBesideATimeEndsAtTheEarlierOne) {
     EXPECT_TRUE(result.completed);
     // A time of nothing beside a deep depth: the first iteration only, or
     // little more, never the depth.
-    SetUp();
+    fresh();
     limits.timeMode = TimeMode::Clock;
     limits.clockRemaining = 0;
     limits.depthLimit = 30;
@@ -252,7 +251,7 @@ TEST_F(ThinkTest, DepthBesideATimeEndsAtTheEarlierOne) {
     EXPECT_TRUE(result.timedOut);
 }
 
-TEST(ThinkingLineTest, XboardLineAndSummary) {
+TEST(ThinkingLineTest, LinesAndWhisperSummaryShowTheIterationsFiguresInBothProtocols) {
     IterationReport r;
     r.depth = 2;
     r.value = -35;
@@ -310,14 +309,13 @@ TEST_F(ThinkTest, ThinkingLineStopsWhereThePvStopsBeingPlayable) {
         {"whole line", kStart, {"g1f3", "g8f6", "b1c3"}, "g1f3 g8f6 b1c3 "},
     };
     for (const Case& c : cases) {
-        SetUp();
-        SearchState& s = ss();
+        fresh();
         Position& pos = load(c.fen);
         const uint32_t key = pos.hashKey;
-        s.depth = static_cast<int8_t>(c.pv.size());
-        for (std::size_t i = 0; i < c.pv.size(); ++i) s.pv[i][0] = entry(c.pv[i]);
+        inside().depth() = static_cast<int8_t>(c.pv.size());
+        for (std::size_t i = 0; i < c.pv.size(); ++i) inside().pv(static_cast<int>(i), 0) = entry(c.pv[i]);
         std::string printed;
-        for (const Move& m : s.legalLine()) printed += m.toText() + " ";
+        for (const Move& m : inside().legalLine()) printed += m.toText() + " ";
         EXPECT_EQ(printed, c.printed) << c.name;
         EXPECT_EQ(pos.hashKey, key) << c.name << ": the position is left as it was";
     }
@@ -391,7 +389,7 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
     std::string out = thinkAndTell(server, kMateInOne);
     EXPECT_NE(out.find("tellics whisper mate in 1\n"), std::string::npos) << out;
 
-    SetUp();
+    fresh();
     limits.fixedDepth = 2;
     out = thinkAndTell(server, kStart);
     // "Depth: %d Value: %.2fs Time: %.1f" and the summary of the last line.
@@ -407,7 +405,7 @@ TEST_F(ThinkTest, WhispersGoToTheServerOnlyInIcsMode) {
     EXPECT_NE(w.find(")s" + tail), std::string::npos) << w;
     EXPECT_EQ(w.substr(w.size() - last->line().size() - 4), "PV: " + last->line()) << w;
 
-    SetUp();
+    fresh();
     XboardFrontEnd plain(writer);
     out = thinkAndTell(plain, kMateInOne);
     EXPECT_EQ(out.find("tellics"), std::string::npos);
@@ -428,11 +426,11 @@ TEST_F(ThinkTest, FirstIterationHasTheExactValueAndAMove) {
     for (const char* fen : positions) {
         for (const bool opponentToMove : {false, true}) {
             SCOPED_TRACE(std::string(fen) + (opponentToMove ? ", the opponent to move" : ""));
-            SetUp();
+            fresh();
             load(fen);
             const int exact = search(1, 0);
 
-            SetUp();
+            fresh();
             Position game;
             setFromFen(game, fen);
             limits.fixedDepth = 1;
@@ -455,10 +453,10 @@ TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
     const char* const scholarsMate = "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq - 4 4";
     for (const bool command : {false, true}) {
         SCOPED_TRACE(command ? "a command before the search" : "a limit of ten nodes");
-        SetUp();
+        fresh();
         limits.fixedDepth = 6;
         if (command)
-            ss().interrupt = 1;
+            ss().abandon();
         else
             limits.nodeLimit = 10;
         Move best;
@@ -470,12 +468,12 @@ TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
 
     // No time at all: the clock is read in the first iteration here (it
     // takes some 3000 nodes) and still waits for its end.
-    SetUp();
+    fresh();
     limits.fixedDepth = 1;
     Move unhurried;
     think(kMiddlegame, &unhurried);
     ASSERT_GT(result.nodes, 2048u);
-    SetUp();
+    fresh();
     limits.timeMode = TimeMode::FixedTime;
     limits.baseTime = 0;
     Move hurried;
@@ -484,13 +482,12 @@ TEST_F(ThinkTest, FirstIterationIsAlwaysCompleted) {
     EXPECT_EQ(result.lastDepth, 1);
     EXPECT_TRUE(hurried.sameAs(unhurried)) << hurried.toText() << " " << unhurried.toText();
 
-    SetUp();
-    ss().SearchSignals::quit = 1;
+    fresh();
+    ss().quit();
     Move best;
     EXPECT_EQ(think(scholarsMate, &best), "");
     EXPECT_TRUE(best.isEmpty());
     EXPECT_EQ(result.lastDepth, 0);
-    ss().SearchSignals::quit = 0;
 }
 
 // The root chooses among the moves it is given only: every line starts with
@@ -515,7 +512,7 @@ TEST_F(ThinkTest, RootChoosesAmongTheGivenMovesOnly) {
         EXPECT_TRUE(t->moves.front() == "a2a3" || t->moves.front() == "b1c3") << l;
     }
     EXPECT_TRUE(best.toText() == "a2a3" || best.toText() == "b1c3") << best.toText();
-    EXPECT_FALSE(theHashTables->probe(game, game.sideToMove));
+    EXPECT_FALSE(table().probe(game, game.sideToMove));
 }
 
 // A search for a mate in n ends once one is found, or after 2n iterations.
@@ -536,7 +533,7 @@ TEST_F(ThinkTest, MateSearchEndsOnTheMateOrAfterTwiceItsMoves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " mate " + std::to_string(c.mateIn));
-        SetUp();
+        fresh();
         limits.fixedDepth = MAX_ITERATION;
         limits.mateIn = c.mateIn;
         think(c.fen);
@@ -548,8 +545,57 @@ TEST_F(ThinkTest, MateSearchEndsOnTheMateOrAfterTwiceItsMoves) {
     }
 }
 
+// Each search owns nothing but its memory and the tables it is given: two
+// searches on two tables, side by side on two threads, find what each finds
+// alone, node for node.
+TEST(SearchSideBySideTest, TwoSearchesOnTheirOwnTablesFindWhatEachFindsAlone) {
+    const char* const fens[] = {kMiddlegame, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"};
+    const auto searchAlone = [](const char* fen) {
+        HashTables tables(65535);
+        SearchState search(tables);
+        Position game;
+        setFromFen(game, fen);
+        return search.think(game, GameKeys(), SearchLimits::fixedDepthSearch(6, game.sideToMove));
+    };
+    SearchResult alone[2];
+    for (int i = 0; i < 2; ++i) alone[i] = searchAlone(fens[i]);
+    SearchResult together[2];
+    std::thread second([&] { together[1] = searchAlone(fens[1]); });
+    together[0] = searchAlone(fens[0]);
+    second.join();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(fens[i]);
+        EXPECT_GT(alone[i].nodes, 1000u);
+        EXPECT_EQ(together[i].nodes, alone[i].nodes);
+        EXPECT_EQ(together[i].score, alone[i].score);
+        EXPECT_TRUE(together[i].move.sameAs(alone[i].move)) << together[i].move.toText();
+    }
+}
+
+// A ponderhit that arrives after the request is handed over but before the
+// search starts is not lost: the search is timed from its start.
+TEST_F(ThinkTest, PonderhitBeforeTheSearchStartsMakesItATimedOne) {
+    limits.mode = SearchMode::Ponder;
+    limits.ponderBecomesTimed = true;
+    limits.timeMode = TimeMode::FixedTime;
+    limits.baseTime = 50;
+    ss().beginRequest(SearchMode::Ponder);
+    EXPECT_TRUE(ss().isPondering());
+    ss().ponderHit();
+    EXPECT_FALSE(ss().isPondering());
+    think(kMiddlegame);
+    EXPECT_TRUE(result.timedOut);
+    EXPECT_FALSE(ss().isAbandoned());
+
+    // Handed over again, the abandon of the last request is cleared.
+    ss().abandon();
+    ss().beginRequest(SearchMode::Play);
+    EXPECT_FALSE(ss().isAbandoned());
+    EXPECT_FALSE(ss().isPondering());
+}
+
 TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
-    ss().analyze = 1;
+    limits.mode = SearchMode::Analyse;
     limits.timeMode = TimeMode::Clock;
     Position game;
     // Every move of the root is a draw by the fifty-move rule, which makes
@@ -558,9 +604,9 @@ TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
     limits.engineSide = game.sideToMove;
     // Every iteration returns at once; the command comes well after the
     // last one, and think waits for it.
-    std::thread command([] {
+    std::thread command([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ss().interrupt = 1;
+        ss().abandon();
     });
     std::string printed;
     ss().think(game, GameKeys(), limits, [&](const IterationReport& r) { printed += xboardThinkingLine(r); });
@@ -568,7 +614,7 @@ TEST_F(ThinkTest, AnalysisHoldsAtDepth31UntilInterrupted) {
     const std::vector<std::string> out = lines(printed);
     ASSERT_EQ(out.size(), 31u);
     EXPECT_EQ(out.back().substr(0, 3), "31 ");
-    EXPECT_EQ(ss().depth, 31);
+    EXPECT_EQ(inside().depth(), 31);
 }
 
 }  // namespace
