@@ -34,11 +34,6 @@ MoveList quietMoves(const Position& p) {
     return list;
 }
 
-Position at(const char* fen) {
-    Position p;
-    setFromFen(p, fen);
-    return p;
-}
 }  // namespace
 
 TEST(MoveGenTest, StartingPositionOrder) {
@@ -54,15 +49,15 @@ TEST(MoveGenTest, StartingPositionOrder) {
 }
 
 TEST(MoveGenTest, PromotionsEnPassantAndSliderCaptures) {
-    Position p = at("nrn1k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    Position p = positionAt("nrn1k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     EXPECT_EQ(generated(captures(p)),
               (std::vector<std::string>{"b7c8q", "b7c8r", "b7c8n", "b7c8b", "b7a8q", "b7a8r", "b7a8n", "b7a8b"}));
-    p = at("r1n1k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
+    p = positionAt("r1n1k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     auto quiet = generated(quietMoves(p));
     EXPECT_EQ(std::vector<std::string>(quiet.end() - 4, quiet.end()),
               (std::vector<std::string>{"b7b8q", "b7b8r", "b7b8n", "b7b8b"}));
 
-    p = at("4k3/8/8/3PpP2/8/8/8/4K3 w - e6 0 1");
+    p = positionAt("4k3/8/8/3PpP2/8/8/8/4K3 w - e6 0 1");
     ASSERT_EQ(p.epSquare, 37);
     const MoveList caps = captures(p);
     std::vector<int> eps;
@@ -71,11 +66,11 @@ TEST(MoveGenTest, PromotionsEnPassantAndSliderCaptures) {
     EXPECT_EQ(generated(caps), (std::vector<std::string>{"f5e6", "d5e6"}));
 
     // A queen's straight captures come before its diagonal ones.
-    p = at("4k3/3p2p1/8/8/3Q4/8/8/4K3 w - - 0 1");
+    p = positionAt("4k3/3p2p1/8/8/3Q4/8/8/4K3 w - - 0 1");
     EXPECT_EQ(generated(captures(p)), (std::vector<std::string>{"d4d7", "d4g7"}));
 
     // A rook stops before its own pawn and takes nothing beyond it.
-    p = at("4k3/p7/8/8/8/P7/8/R3K3 w - - 0 1");
+    p = positionAt("4k3/p7/8/8/8/P7/8/R3K3 w - - 0 1");
     auto rook = generated(quietMoves(p));
     EXPECT_EQ(std::count(rook.begin(), rook.end(), "a1a2"), 1);
     EXPECT_EQ(std::count(rook.begin(), rook.end(), "a1a4"), 0);
@@ -102,7 +97,7 @@ TEST(MoveGenTest, CastlingConditions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fen);
-        Position p = at(c.fen);
+        Position p = positionAt(c.fen);
         auto moves = texts(quietMoves(p));
         const bool white = p.sideToMove == 1;
         auto has = [&](const char* m) { return std::count(moves.begin(), moves.end(), m) > 0; };
@@ -119,26 +114,26 @@ TEST(AttackTest, WallsAndWrapArounds) {
     EXPECT_FALSE(start.isAttacked(1, 21));
     EXPECT_TRUE(start.isAttacked(0, 20));
 
-    EXPECT_TRUE(at("k7/8/8/8/8/8/8/R3K3 w - - 0 1").isAttacked(0, 57));
-    EXPECT_FALSE(at("k7/8/8/8/P7/8/8/R3K3 w - - 0 1").isAttacked(0, 57));
-    EXPECT_FALSE(at("k7/8/8/8/p7/8/8/R3K3 w - - 0 1").isAttacked(0, 57));
+    EXPECT_TRUE(positionAt("k7/8/8/8/8/8/8/R3K3 w - - 0 1").isAttacked(0, 57));
+    EXPECT_FALSE(positionAt("k7/8/8/8/P7/8/8/R3K3 w - - 0 1").isAttacked(0, 57));
+    EXPECT_FALSE(positionAt("k7/8/8/8/p7/8/8/R3K3 w - - 0 1").isAttacked(0, 57));
 
-    Position pawns = at("4k3/8/8/8/8/8/P6P/4K3 w - - 0 1");
+    Position pawns = positionAt("4k3/8/8/8/8/8/P6P/4K3 w - - 0 1");
     EXPECT_TRUE(pawns.isAttacked(0, 23));   // h2 attacks g3
     EXPECT_FALSE(pawns.isAttacked(0, 25));  // ...but not a4
     EXPECT_TRUE(pawns.isAttacked(0, 18));   // a2 attacks b3
     EXPECT_FALSE(pawns.isAttacked(0, 24));  // h3 (nothing wraps to it from a2)
-    Position full = at("pppppppp/8/8/8/8/8/8/PPPPPPPP w - - 0 1");
+    Position full = positionAt("pppppppp/8/8/8/8/8/8/PPPPPPPP w - - 0 1");
     for (int s = 1; s <= 8; ++s) EXPECT_FALSE(full.isAttacked(0, s));
     for (int s = 57; s <= 64; ++s) EXPECT_FALSE(full.isAttacked(1, s));
 
-    Position bishop = at("4k3/8/8/8/8/8/8/2B1K3 w - - 0 1");
+    Position bishop = positionAt("4k3/8/8/8/8/8/8/2B1K3 w - - 0 1");
     EXPECT_TRUE(bishop.isAttacked(0, 48));  // c1-h6
-    Position blocked = at("4k3/8/8/8/8/4n3/8/2B1K3 w - - 0 1");
+    Position blocked = positionAt("4k3/8/8/8/8/4n3/8/2B1K3 w - - 0 1");
     EXPECT_TRUE(blocked.isAttacked(0, 21));   // e3 itself
     EXPECT_FALSE(blocked.isAttacked(0, 30));  // f4 behind it
 
-    Position checkers = at("4k3/8/8/8/1b6/3n4/8/4K3 w - - 0 1");
+    Position checkers = positionAt("4k3/8/8/8/1b6/3n4/8/4K3 w - - 0 1");
     EXPECT_EQ(checkers.attackersOf(1, 5), squareMask[20] | squareMask[26]);
 }
 
@@ -195,29 +190,29 @@ TEST(OrderingTest, BestToFrontRules) {
 }
 
 TEST(LegalMovesTest, PinsMatesAndEnPassantExposure) {
-    Position mate = at("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
+    Position mate = positionAt("R5k1/5ppp/8/8/8/8/8/6K1 b - - 0 1");
     EXPECT_TRUE(texts(mate.legalMoves()).empty());
     EXPECT_TRUE(mate.isAttacked(0, mate.blackKingSquare));
-    Position stalemate = at("7k/5Q2/8/8/8/8/8/6K1 b - - 0 1");
+    Position stalemate = positionAt("7k/5Q2/8/8/8/8/8/6K1 b - - 0 1");
     EXPECT_TRUE(texts(stalemate.legalMoves()).empty());
     EXPECT_FALSE(stalemate.isAttacked(0, stalemate.blackKingSquare));
 
     // The pinned knight cannot move; the king cannot step back along the check.
-    auto pinned = texts(at("4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1").legalMoves());
+    auto pinned = texts(positionAt("4r1k1/8/8/8/8/8/4N3/4K3 w - - 0 1").legalMoves());
     for (const auto& m : pinned) EXPECT_NE(m.substr(0, 2), "e2");
-    auto checked = texts(at("4k3/8/8/8/4r3/8/8/4K3 w - - 0 1").legalMoves());
+    auto checked = texts(positionAt("4k3/8/8/8/4r3/8/8/4K3 w - - 0 1").legalMoves());
     EXPECT_EQ(std::count(checked.begin(), checked.end(), "e1e2"), 0);
     EXPECT_EQ(std::count(checked.begin(), checked.end(), "e1d1"), 1);
 
     // Taking en passant would open the rank to the rook.
-    auto ep = texts(at("8/8/8/K2pP2r/8/8/8/7k w - d6 0 1").legalMoves());
+    auto ep = texts(positionAt("8/8/8/K2pP2r/8/8/8/7k w - d6 0 1").legalMoves());
     EXPECT_EQ(std::count(ep.begin(), ep.end(), "e5d6"), 0);
 }
 
 TEST(LegalMovesTest, EscapesListing) {
     // The block squares as a grid, rank 8 first, then the moves in listing order.
     auto run = [](const char* fen) {
-        Position p = at(fen);
+        Position p = positionAt(fen);
         const Position before = p;
         const auto escapes = p.listEscapes();
         EXPECT_EQ(p.whiteKing, before.whiteKing);

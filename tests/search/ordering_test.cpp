@@ -12,14 +12,6 @@
 #include "search/searchstate.h"
 #include "tests/support/fen_util.h"
 
-namespace {
-Position at(const char* fen) {
-    Position p;
-    setFromFen(p, fen);
-    return p;
-}
-}  // namespace
-
 TEST(OrderingTest, ScoringKeepsTheGenerationOrder) {
     Position pos;
     pos.computeHashKeys();
@@ -33,7 +25,7 @@ TEST(OrderingTest, ScoringKeepsTheGenerationOrder) {
 }
 
 TEST(OrderingTest, ScoresFromTheSearchMemory) {
-    Position p = at("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
+    Position p = positionAt("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");
     // The search's memory is an argument of the scoring, not a global.
     Killers killers{};
     auto memory = std::make_unique<OrderingMemory>();

@@ -16,6 +16,13 @@ inline void setFromFen(Position& pos, const std::string& fen) {
     if (!setUpFen(pos, fen, &why)) ADD_FAILURE() << "malformed FEN in a test: " << fen << " (" << why << ")";
 }
 
+// The position the FEN describes.
+inline Position positionAt(const std::string& fen) {
+    Position p;
+    setFromFen(p, fen);
+    return p;
+}
+
 // The legal moves of pos as coordinate texts, in generation order.
 inline std::vector<std::string> legalTexts(Position& pos) {
     const MoveList legal = pos.legalMoves();
