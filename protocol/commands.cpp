@@ -391,7 +391,7 @@ void bookMoves(Session& s, std::istream&) {
 void bench(Session& s, std::istream&) {
     Engine& e = s.engine;
     e.interruptSearch();
-    benchGivingWay(e);
+    runBenchGivingWay(e);
     e.resumeAfterCommand();
 }
 
@@ -465,13 +465,6 @@ void userMove(Engine& e, const std::string& text) {
 bool isEnPassantMark(const std::string& word) { return word == "e.p." || word == "ep"; }
 
 }  // namespace
-
-void benchGivingWay(Engine& engine) {
-    // A search of its own: the game's memory, signals and mate bounds stay
-    // as they are.
-    auto search = std::make_unique<SearchState>(engine.tables());
-    engine.runGivingWay(*search, [&] { runBench(engine, *search); });
-}
 
 void readCommands(Session& session, std::istream& in) {
     Engine& engine = session.engine;

@@ -31,10 +31,6 @@ void readCommands(Session& session, std::istream& in);
 void serveStandardInput(Engine& engine, LineWriter& out);
 // The board editor behind "edit", reading its words from in.
 void editPosition(Engine& engine, std::istream& in);
-// The bench ("bench" in both protocols), with no search running: a search
-// of its own, ended within moments once "quit" or the end of the input has
-// been read ahead.
-void benchGivingWay(Engine& engine);
 
 // Console reports.
 void printHelp(LineWriter& out);

@@ -25,6 +25,7 @@
 #include "protocol/output.h"
 #include "protocol/thinkingline.h"
 #include "protocol/ucitools.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -292,7 +293,7 @@ void UciSession::showEvaluation() {
 
 void UciSession::bench() {
     if (refusedWhileSearching("bench")) return;
-    benchGivingWay(engine);
+    runBenchGivingWay(engine);
 }
 
 void readUciCommands(Engine& engine, LineWriter& out, UciFrontEnd& frontEnd, std::istream& in) {

@@ -92,3 +92,10 @@ void runBench(Engine& engine, SearchState& search) {
     const uint64_t nps = total * 1000 / static_cast<uint64_t>(ms > 0 ? ms : 1);
     if (completed) out.line("Bench: " + std::to_string(total) + " nodes, " + std::to_string(nps) + " nps");
 }
+
+void runBenchGivingWay(Engine& engine) {
+    // A search of its own: the game's memory, signals and mate bounds stay
+    // as they are.
+    auto search = std::make_unique<SearchState>(engine.tables());
+    engine.runGivingWay(*search, [&] { runBench(engine, *search); });
+}
