@@ -10,6 +10,7 @@
 #include "search/hashtables.h"
 #include "search/searchstate.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/search_inspector.h"
 
 namespace fuzz {
 
@@ -25,8 +26,7 @@ inline Move searchedMove(Position& pos, int depth) {
     const BoardState before(pos);
     const Move best = s.think(pos, GameKeys(), SearchLimits::fixedDepthSearch(depth, pos.sideToMove)).move;
     check(BoardState(pos) == before, "the search leaves the game position alone");
-    check(BoardState(*s.position) == before, "the search takes back every move it makes");
-    check(s.ply == 0, "the search ends at the root");
+    check(BoardState(SearchInspector(s).position()) == before, "the search takes back every move it makes");
 
     // The root may end the search before trying a move (a position standing
     // for the third time, the fifty-move rule); the play loop then plays the

@@ -18,6 +18,7 @@
 #include "board/move.h"
 #include "board/perft.h"
 #include "board/sanity.h"
+#include "engine/engine.h"
 #include "eval/evaluate.h"
 #include "game/game.h"
 #include "notation/epdreader.h"
@@ -31,7 +32,7 @@ namespace {
 
 // One game serves every input.
 Game& game() {
-    static Game* const g = new Game;
+    static Game* const g = new Game(Engine::STANDARD_CLOCK);
     return *g;
 }
 
