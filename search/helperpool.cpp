@@ -17,7 +17,30 @@
 
 #include "search/searchstate.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+// A helper thread beyond the machine's hardware threads gives way to the
+// others: where the threads outnumber the cores, the main search (which
+// answers "stop" and keeps to the clock) and the input thread then get a
+// core at once instead of waiting their turn behind every helper. On
+// Linux the nice value is the thread's own.
+void giveWayIfBeyondTheCores(int helperIndex) {
+#if defined(__linux__)
+    const unsigned hardware = std::thread::hardware_concurrency();
+    // Helper index i is search thread i + 2 (the main search is the first).
+    if (hardware == 0 || static_cast<unsigned>(helperIndex) + 2 <= hardware) return;
+    constexpr int LOWEST_PRIORITY = 19;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), LOWEST_PRIORITY);
+#else
+    (void)helperIndex;
+#endif
+}
 
 // Depth staggering: helper k skips depth d when ((d + phase) / size) is
 // odd, so that helpers are spread over the depths near the main search's.
@@ -101,6 +124,7 @@ int SearchState::pooledHelpers() {
 }
 
 void SearchState::helperLoop(int index, uint64_t seen) {
+    giveWayIfBeyondTheCores(index);
     for (;;) {
         HelperJob work;
         SearchState* helper;
