@@ -131,12 +131,8 @@ public:
     // resized, and before a new search starts.
     void waitForHelpers();
 
-    // When the last search started its clock; for the thread that ran it
-    // (the running search changes it).
-    ClockReading startedAt() const { return startTime; }
-
 private:
-    // The tests look inside (tests/support/search_fixture.h).
+    // The tests look inside (tests/support/search_inspector.h).
     friend class SearchInspector;
 
     // --- think's steps (think.cpp) ---
