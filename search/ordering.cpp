@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "board/move.h"
 #include "board/position.h"
@@ -15,7 +16,12 @@ namespace {
 inline int squaresKey(int from, int to) { return from + 256 * to; }
 // The same key of stored squares, read as one word where from is its low byte.
 inline int squaresKey(const MoveSquares& m) {
-    if constexpr (std::endian::native == std::endian::little) return std::bit_cast<uint16_t>(m);
+    static_assert(sizeof(MoveSquares) == sizeof(uint16_t));
+    if constexpr (std::endian::native == std::endian::little) {
+        uint16_t word;
+        std::memcpy(&word, &m, sizeof word);
+        return word;
+    }
     return squaresKey(m.from, m.to);
 }
 
