@@ -128,6 +128,9 @@ public:
     void resetMateBounds() { search_.resetMateBounds(); }
 
     // --- requests and commands ---
+    // A request for limits with what the options give every search: the
+    // threads, the lines, whether the book may answer.
+    ThinkRequest requestFor(const SearchLimits& limits) const;
     // Hands a request to the play loop (UCI "go").
     void startThinking(ThinkRequest request);
     // Hands the game to the play loop when the engine is to think: on its
@@ -171,7 +174,6 @@ private:
     // Plays the move of a search on the game board when it is to be played.
     void playEngineMove(const SearchResult& result, const ThinkRequest& request, Position& game);
     bool bookMayPlay(const Position& pos, const ThinkRequest& request) const;
-    ThinkRequest requestFromSettings(SearchMode mode) const;
 
     HashTables tables_;
     SearchState search_;

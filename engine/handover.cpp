@@ -2,14 +2,14 @@
 // over as one value; commands abandon the running search and wait until the
 // loop is idle; pongs wait for the engine's own move.
 #include <mutex>
+#include <utility>
 
 #include "board/sanity.h"
 #include "engine/engine.h"
 
-ThinkRequest Engine::requestFromSettings(SearchMode mode) const {
+ThinkRequest Engine::requestFor(const SearchLimits& limits) const {
     ThinkRequest request;
-    request.limits = game_.limits();
-    request.limits.mode = mode;
+    request.limits = limits;
     request.limits.threads = options_.threads;
     request.limits.multiPv = options_.multiPv;
     request.bookAllowed = options_.ownBook;
@@ -45,9 +45,9 @@ void Engine::resumeAfterCommand() {
         game_.events->unplayable(why);
         return;
     }
-    startThinking(requestFromSettings(analysing      ? SearchMode::Analyse
-                                      : engineToMove ? SearchMode::Play
-                                                     : SearchMode::Ponder));
+    ThinkRequest request = requestFor(l);
+    request.limits.mode = analysing ? SearchMode::Analyse : engineToMove ? SearchMode::Play : SearchMode::Ponder;
+    startThinking(std::move(request));
 }
 
 void Engine::interruptSearch() {
@@ -101,7 +101,8 @@ void Engine::waitUntilIdle() {
 }
 
 SearchResult Engine::searchSuitePosition() {
-    ThinkRequest request = requestFromSettings(SearchMode::Play);
+    ThinkRequest request = requestFor(game_.limits());
+    request.limits.mode = SearchMode::Play;
     request.suite = true;
     request.bookAllowed = false;
     {

@@ -3,7 +3,6 @@
 // the engine's move on the game board, judges the game and goes on
 // pondering, analysing or idle, or answers the request with the move for
 // the interface to play.
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -15,7 +14,7 @@
 void Engine::playLoop() {
     // The search starts from a copy of the game position taken under the
     // board lock, so console reports never see it half-read.
-    auto snapshot = std::make_unique<Position>();
+    Position snapshot;
     ThinkRequest request;
 
     // Step 1 and 2. Wait for a request; quit ends the loop.
@@ -36,7 +35,7 @@ void Engine::playLoop() {
                 noMove = legal.isEmpty();
                 if (noMove && !answering) game_.checkGameOver(&legal, game_.position, request.suite);
             }
-            *snapshot = game_.position;
+            snapshot = game_.position;
             keys = game_.record.keys();
         }
         if (!why.empty()) {
@@ -53,7 +52,7 @@ void Engine::playLoop() {
         // Step 5. Search. An analysis never plays a move, even when "exit"
         // ends it just as an iteration completes.
         SearchResult result;
-        const bool fromBook = !noMove && bookMayPlay(*snapshot, request) && book_->choose(*snapshot, result.move);
+        const bool fromBook = !noMove && bookMayPlay(snapshot, request) && book_->choose(snapshot, result.move);
         if (fromBook) {
             // A book move is played as a search's finished move, of no value.
             result.completed = true;
@@ -62,10 +61,10 @@ void Engine::playLoop() {
         if (!noMove && !fromBook) {
             const ClockReading start = ClockReading::now();
             result = search_.think(
-                *snapshot, keys, limits, [this](const IterationReport& r) { game_.events->iteration(r); },
+                snapshot, keys, limits, [this](const IterationReport& r) { game_.events->iteration(r); },
                 [this](const RootMoveReport& r) { game_.events->rootMove(r); });
             if (!search_.isQuitting())
-                game_.events->searchEnded(result, limits, *snapshot, start.elapsedTo(ClockReading::now()));
+                game_.events->searchEnded(result, limits, snapshot, start.elapsedTo(ClockReading::now()));
         }
 
         if (answering) {
@@ -79,7 +78,7 @@ void Engine::playLoop() {
                 });
             }
             std::lock_guard<std::mutex> lock(answerMutex_);
-            if (!search_.isQuitting()) game_.events->answer(noMove ? nullptr : &result, *snapshot);
+            if (!search_.isQuitting()) game_.events->answer(noMove ? nullptr : &result, snapshot);
             endRequest(result);
             continue;
         }

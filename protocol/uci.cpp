@@ -257,15 +257,11 @@ void UciSession::go(const std::vector<std::string>& words) {
         out.line("bestmove 0000");
         return;
     }
-    const OptionValues& options = engine.options();
-    ThinkRequest think;
-    think.limits = request.limits;
+    // UCI alone keeps a move overhead back (xboard's time rule is its own).
+    ThinkRequest think = engine.requestFor(request.limits);
     think.limits.mode = request.ponder ? SearchMode::Ponder : SearchMode::Play;
-    think.limits.threads = options.threads;
-    think.limits.multiPv = options.multiPv;
-    think.limits.moveOverhead = options.moveOverhead;
+    think.limits.moveOverhead = engine.options().moveOverhead;
     think.limits.requestedAt = requestedAt;
-    think.bookAllowed = options.ownBook;
     engine.resetMateBounds();
     engine.startThinking(std::move(think));
 }
