@@ -10,6 +10,7 @@ import {
 import {Chess, DEFAULT_POSITION, validateFen} from "./vendor/chess.js/chess.js"
 import {Engine} from "./engine.js"
 import {expectedScore, judgeGame, negate} from "./judge.js"
+import {keepLine, linesToShow} from "./lines.js"
 
 const REVIEW_DEPTH = 8
 const $ = (id) => document.getElementById(id)
@@ -25,7 +26,7 @@ const state = {
     reviewing: false,
     promoting: false,
     future: [], // in analysis, the moves after the position shown (stepped back over)
-    lines: [],
+    lines: [], // the analysis lines of the last two depths, as the engine sent them
     multiPvSent: 0,
     setup: [], // options to send before the next search
     engine: null,
@@ -272,9 +273,9 @@ function think() {
             go: "go infinite",
             onInfo: (info) => {
                 if (!info.pv || !info.score || info.bound) return
-                const k = (info.multipv || 1) - 1
-                state.lines[k] = {...info, fen}
-                if (k === 0) {
+                const line = {...info, multipv: info.multipv || 1, fen}
+                state.lines = keepLine(state.lines, line)
+                if (line.multipv === 1) {
                     state.values[ply] = whiteView(info.score, game)
                     renderEval()
                 }
@@ -492,14 +493,14 @@ function renderGraph() {
 function renderLines() {
     const list = $("lines")
     list.replaceChildren()
-    const top = state.lines[0]
+    const shown = linesToShow(state.lines, Number($("multipv").value))
+    const top = shown[0]
     $("analysis-info").textContent = top
         ? `depth ${top.depth} · ${Math.round((top.nps || 0) / 1000)} kN/s`
         : state.mode === "analyse" && !state.game.isGameOver()
           ? "thinking…"
           : ""
-    for (const line of state.lines) {
-        if (!line) continue
+    for (const line of shown) {
         const game = new Chess(line.fen)
         const sans = []
         for (const uci of line.pv) {
@@ -514,6 +515,15 @@ function renderLines() {
         const score = document.createElement("b")
         score.textContent = scoreText(whiteView(line.score, new Chess(line.fen)))
         item.append(score, " ", sans.join(" "))
+        list.append(item)
+    }
+    // Empty rows keep the room of every line asked for, so that what lies
+    // below does not jump down under the pointer as the lines come in.
+    const asked = state.mode === "analyse" ? Number($("multipv").value) : 0
+    while (list.children.length < asked) {
+        const item = document.createElement("li")
+        item.className = "pending"
+        item.textContent = "\u00a0"
         list.append(item)
     }
 }

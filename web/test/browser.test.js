@@ -230,11 +230,11 @@ describe("the page", {timeout: 600000}, () => {
         await clickMove(page, "e2", "e4")
         await page.waitForFunction(
             () =>
-                document.querySelectorAll("#lines li").length === 3 &&
+                document.querySelectorAll("#lines li:not(.pending)").length === 3 &&
                 /depth ([5-9]|\d\d)/.test(document.getElementById("analysis-info").textContent),
             {timeout: 60000},
         )
-        const lines = await page.$$eval("#lines li", (items) => items.map((li) => li.textContent))
+        const lines = await page.$$eval("#lines li:not(.pending)", (items) => items.map((li) => li.textContent))
         for (const line of lines) assert.match(line, /^[+-]?\d+\.\d\d 1… [NBRQK]?[a-h]?x?[a-h][1-8]/, line)
         assert.equal(new Set(lines.map((l) => l.split(" ")[2])).size, 3, "three different first moves")
         assert.match(await page.$eval("#evalbar-text", (e) => e.textContent), /^[+-]?\d+\.\d\d$/)
@@ -287,7 +287,7 @@ describe("the page", {timeout: 600000}, () => {
             await page.click("#tab-analyse")
             await clickMove(page, "e2", "e4")
             await clickMove(page, "c7", "c5")
-            await page.waitForFunction(() => document.querySelectorAll("#lines li").length === 3, {timeout: 60000})
+            await page.waitForFunction(() => document.querySelectorAll("#lines li:not(.pending)").length === 3, {timeout: 60000})
             await new Promise((r) => setTimeout(r, 1500))
             const path = join(artifacts, `page-${name}.png`)
             await page.screenshot({path, fullPage: name === "phone"})
