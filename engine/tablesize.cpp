@@ -20,6 +20,6 @@ int64_t largestHashMegabytes() {
 }
 
 int64_t megabytesFor(uint32_t slots) {
-    const int64_t bytes = static_cast<int64_t>(int64_t{slots} * HashTables::BYTES_PER_SLOT);
+    const auto bytes = static_cast<int64_t>(HashTables::bytesFor(slots));
     return (bytes + (1 << 20) - 1) >> 20;
 }

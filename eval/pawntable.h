@@ -1,6 +1,6 @@
 // The pawn-structure table: pawn scores and file sets cached under the pawn
-// key. It has as many slots as the transposition table, which sizes it
-// (HashTables) and keeps its memory; the search hands it to the evaluation.
+// key. The transposition table's owner (HashTables) sizes it and keeps its
+// memory; the search hands it to the evaluation.
 //
 // All search threads share it: an entry is one 64-bit word, read and
 // written with relaxed atomics, so a probe sees one store or another, never

@@ -103,8 +103,11 @@ std::string tableSizesText(const HashTables& tables) {
     std::string text;
     if (tables.shortOfMemory) text += "Not enough memory for transposition tables.\n";
     if (tables.slots() == 1) return text;  // none at all: the engine plays without
-    const uint64_t slots = tables.slots();
-    text += "Hashsize: " + std::to_string((25 * slots) / 1024) + "KB (" + std::to_string(slots) + " entries)\n";
-    text += "PawnHashsize: " + std::to_string((8 * slots) / 1024) + " (" + std::to_string(slots) + " entries)\n";
+    const uint32_t slots = tables.slots();
+    const uint64_t pawnSlots = HashTables::pawnSlotsFor(slots);
+    text += "Hashsize: " + std::to_string(HashTables::bytesFor(slots) / 1024) + "KB (" + std::to_string(slots) +
+            " entries)\n";
+    text +=
+        "PawnHashsize: " + std::to_string((8 * pawnSlots) / 1024) + " (" + std::to_string(pawnSlots) + " entries)\n";
     return text;
 }

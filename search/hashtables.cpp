@@ -12,7 +12,9 @@ namespace {
 
 // The data word of a slot, low bits first: value (16), remaining depth (8),
 // move from (8), move to (8), en-passant square (8), the castling rights
-// (4), bound type (2), searching side (1), side to move (1).
+// (4), bound type (2), searching side (1), side to move (1), and the mark of
+// the search that last stored or found the slot (8; zero is none). The mark
+// lives in the slot so that a probe reads one cache line, not two.
 constexpr int REMAINING_SHIFT = 16;
 constexpr int FROM_SHIFT = 24;
 constexpr int TO_SHIFT = 32;
@@ -21,6 +23,8 @@ constexpr int CASTLE_SHIFT = 48;
 constexpr int BOUND_SHIFT = 52;
 constexpr int SEARCH_SIDE_SHIFT = 54;
 constexpr int SIDE_TO_MOVE_SHIFT = 55;
+constexpr int MARK_SHIFT = 56;
+constexpr uint64_t MARK_MASK = uint64_t{0xFF} << MARK_SHIFT;
 // The bits besides the placement that a probe must find equal to its own.
 constexpr uint64_t IDENTITY_MASK = (uint64_t{0xFF} << EP_SHIFT) | (uint64_t{0xF} << CASTLE_SHIFT) |
                                    (uint64_t{1} << SEARCH_SIDE_SHIFT) | (uint64_t{1} << SIDE_TO_MOVE_SHIFT);
@@ -32,6 +36,7 @@ uint64_t identityBits(const Position& pos, uint8_t searchSide) {
 }
 
 int8_t remainingOf(uint64_t data) { return static_cast<int8_t>(data >> REMAINING_SHIFT); }
+uint8_t markOf(uint64_t data) { return static_cast<uint8_t>(data >> MARK_SHIFT); }
 
 TtEntry decode(uint32_t key, uint64_t data) {
     TtEntry e;
@@ -92,16 +97,14 @@ uint32_t HashTables::allocateFitting(uint32_t wanted, const GiveUp& giveUp) {
 
 bool HashTables::allocate(uint32_t slots, const GiveUp& giveUp) {
     // The block comes zeroed (empty, every slot stale) and committed.
-    if (slots > 1 && uint64_t{slots} * BYTES_PER_SLOT > memoryForTables()) return false;
-    if (!block.allocate(size_t{slots} * BYTES_PER_SLOT, giveUp)) {
+    if (slots > 1 && bytesFor(slots) > memoryForTables()) return false;
+    if (!block.allocate(bytesFor(slots), giveUp)) {
         release();
         return false;
     }
     char* const base = static_cast<char*>(block.data());
     entries = reinterpret_cast<TtSlot*>(base);
-    pawns.attach(reinterpret_cast<PawnTable::Slot*>(base + size_t{slots} * sizeof(TtSlot)), slots);
-    touched =
-        reinterpret_cast<std::atomic<uint8_t>*>(base + size_t{slots} * (sizeof(TtSlot) + sizeof(PawnTable::Slot)));
+    pawns.attach(reinterpret_cast<PawnTable::Slot*>(base + size_t{slots} * sizeof(TtSlot)), pawnSlotsFor(slots));
     mask = slots - 1;
     generation.store(1, std::memory_order_relaxed);
     return true;
@@ -109,7 +112,6 @@ bool HashTables::allocate(uint32_t slots, const GiveUp& giveUp) {
 
 void HashTables::release() {
     entries = nullptr;
-    touched = nullptr;
     pawns.attach(nullptr, 0);
     block.release();
     mask = 0;
@@ -130,9 +132,17 @@ void HashTables::markAllStale() {
     auto next = static_cast<uint8_t>(generation.load(std::memory_order_relaxed) + 1);
     if (next == 0) {
         // The marks have gone round: none may look like the new search's.
-        // Another search may be storing marks meanwhile, so they are cleared
-        // one by one.
-        for (uint32_t i = 0; i <= mask; ++i) touched[i].store(0, std::memory_order_relaxed);
+        // Taking the mark out of both words keeps their XOR, so every slot
+        // keeps its entry. Another search may be storing meanwhile: the words
+        // are written one by one, and a slot caught between two writers only
+        // misses, as any torn slot does.
+        for (uint32_t i = 0; i <= mask; ++i) {
+            const uint64_t data = entries[i].data.load(std::memory_order_relaxed);
+            if ((data & MARK_MASK) == 0) continue;
+            entries[i].data.store(data & ~MARK_MASK, std::memory_order_relaxed);
+            entries[i].check.store(entries[i].check.load(std::memory_order_relaxed) ^ (data & MARK_MASK),
+                                   std::memory_order_relaxed);
+        }
         next = 1;
     }
     generation.store(next, std::memory_order_relaxed);
@@ -140,33 +150,33 @@ void HashTables::markAllStale() {
 
 void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
                        uint8_t moveTo, uint32_t boundType) {
-    const uint32_t i = pos.hashKey & mask;
-    TtSlot& slot = entries[i];
-    std::atomic<uint8_t>& mark = touched[i];
-    const uint8_t current = generation.load(std::memory_order_relaxed);
-    const bool fresh = mark.load(std::memory_order_relaxed) == current;
-    if (fresh && remainingOf(slot.data.load(std::memory_order_relaxed)) > remainingDepth) return;
-    const uint64_t data = uint64_t{static_cast<uint16_t>(value)} |
-                          (uint64_t{static_cast<uint8_t>(remainingDepth)} << REMAINING_SHIFT) |
-                          (uint64_t{moveFrom} << FROM_SHIFT) | (uint64_t{moveTo} << TO_SHIFT) |
-                          (uint64_t{boundType & 3u} << BOUND_SHIFT) | identityBits(pos, searchSide);
+    TtSlot& slot = entries[pos.hashKey & mask];
+    const uint64_t current = generation.load(std::memory_order_relaxed);
+    const uint64_t old = slot.data.load(std::memory_order_relaxed);
+    if (markOf(old) == current && remainingOf(old) > remainingDepth) return;
+    const uint64_t data =
+        uint64_t{static_cast<uint16_t>(value)} | (uint64_t{static_cast<uint8_t>(remainingDepth)} << REMAINING_SHIFT) |
+        (uint64_t{moveFrom} << FROM_SHIFT) | (uint64_t{moveTo} << TO_SHIFT) |
+        (uint64_t{boundType & 3u} << BOUND_SHIFT) | identityBits(pos, searchSide) | (current << MARK_SHIFT);
     slot.data.store(data, std::memory_order_relaxed);
     slot.check.store(data ^ pos.hashKey, std::memory_order_relaxed);
-    if (!fresh) mark.store(current, std::memory_order_relaxed);
 }
 
 std::optional<TtEntry> HashTables::probe(const Position& pos, uint8_t searchSide) {
-    const uint32_t i = pos.hashKey & mask;
-    TtSlot& slot = entries[i];
-    const uint64_t data = slot.data.load(std::memory_order_relaxed);
+    TtSlot& slot = entries[pos.hashKey & mask];
+    uint64_t data = slot.data.load(std::memory_order_relaxed);
     const uint64_t check = slot.check.load(std::memory_order_relaxed);
     if ((check ^ data) != pos.hashKey || (data & IDENTITY_MASK) != identityBits(pos, searchSide) ||
         remainingOf(data) <= 0) {
         return std::nullopt;
     }
-    std::atomic<uint8_t>& mark = touched[i];
-    const uint8_t current = generation.load(std::memory_order_relaxed);
-    if (mark.load(std::memory_order_relaxed) != current) mark.store(current, std::memory_order_relaxed);
+    // Found: the slot is the current search's now.
+    const uint64_t current = generation.load(std::memory_order_relaxed);
+    if (markOf(data) != current) {
+        data = (data & ~MARK_MASK) | (current << MARK_SHIFT);
+        slot.data.store(data, std::memory_order_relaxed);
+        slot.check.store(data ^ pos.hashKey, std::memory_order_relaxed);
+    }
     return decode(pos.hashKey, data);
 }
 
@@ -179,6 +189,6 @@ int HashTables::fullPermille() const {
     const uint32_t sample = std::min<uint32_t>(mask + 1, 1000);
     uint32_t fresh = 0;
     const uint8_t current = generation.load(std::memory_order_relaxed);
-    for (uint32_t i = 0; i < sample; ++i) fresh += touched[i].load(std::memory_order_relaxed) == current;
+    for (uint32_t i = 0; i < sample; ++i) fresh += markOf(entries[i].data.load(std::memory_order_relaxed)) == current;
     return static_cast<int>(uint64_t{fresh} * 1000 / sample);
 }

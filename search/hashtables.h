@@ -1,14 +1,16 @@
 // The engine's hashing resources: the random key table, the transposition
-// table with the marks of the current search, and the pawn-structure table.
+// table, and the pawn-structure table.
 // The engine owns one; every search thread it runs is given it.
 //
 // Every search thread probes and stores the same tables at once. A slot is
-// two 64-bit words written and read with relaxed atomics: the data, and the
-// key XOR the data. A probe that reads the words of two different stores
-// finds a key that is not its own and misses, so a slot is never half of
-// one entry and half of another.
+// two 64-bit words written and read with relaxed atomics: the data (with the
+// mark of the search that last stored or found it), and the key XOR the
+// data. A probe that reads the words of two different stores finds a key
+// that is not its own and misses, so a slot is never half of one entry and
+// half of another.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -43,11 +45,17 @@ static_assert(sizeof(TtSlot) == 16);
 
 class HashTables {
 public:
-    // Bytes one slot takes in all tables together: the transposition slot,
-    // the pawn slot and the search mark.
-    static constexpr uint64_t BYTES_PER_SLOT = sizeof(TtSlot) + sizeof(PawnTable::Slot) + 1;
     // The most slots a table may have.
     static constexpr uint32_t MAX_SLOTS = 1u << 31;
+    // The pawn table has as many slots as the transposition table, up to
+    // this many: a search meets few pawn structures, and a larger table only
+    // spreads them over more cache lines than the processor keeps.
+    static constexpr uint32_t MAX_PAWN_SLOTS = 1u << 16;
+    static constexpr uint32_t pawnSlotsFor(uint32_t slots) { return std::min(slots, MAX_PAWN_SLOTS); }
+    // Bytes both tables take with so many transposition slots.
+    static constexpr uint64_t bytesFor(uint32_t slots) {
+        return uint64_t{slots} * sizeof(TtSlot) + uint64_t{pawnSlotsFor(slots)} * sizeof(PawnTable::Slot);
+    }
 
     // mask = number of slots minus one; when memory is short, halved until
     // they fit (shortOfMemory then says so).
@@ -84,10 +92,7 @@ public:
     }
     // Has the processor fetch the slot of a key ahead of its probe: the
     // tables are larger than its nearest caches.
-    void prefetch(uint32_t key) const {
-        __builtin_prefetch(&entries[key & mask]);
-        __builtin_prefetch(&touched[key & mask]);
-    }
+    void prefetch(uint32_t key) const { __builtin_prefetch(&entries[key & mask]); }
     void prefetchPawn(uint32_t key) const { pawns.prefetchPawn(key); }
 
     uint32_t zobrist[120][14];
@@ -98,13 +103,10 @@ public:
     bool shortOfMemory = false;
 
 private:
-    // One block holds the three tables: the transposition slots, the pawn
-    // slots, the marks.
+    // One block holds both tables: the transposition slots, then the pawn
+    // slots.
     LargeBlock block;
     TtSlot* entries = nullptr;
-    // The search that last stored or found each slot; a slot is fresh when
-    // it holds the current one. Zero is no search.
-    std::atomic<uint8_t>* touched = nullptr;
     // The current search's mark, changed when a search begins. Helpers of the
     // last search may still be ending, and the annotation's jobs share the
     // tables, so one search may begin while another runs: relaxed atomics.

@@ -23,6 +23,7 @@
 #include "analysis/pgnwriter.h"
 #include "analysis/report.h"
 #include "analysis/sourcegame.h"
+#include "engine/tablesize.h"
 #include "search/hashtables.h"
 #include "search/limits.h"
 #include "search/searchstate.h"
@@ -113,15 +114,6 @@ std::string readOptions(const std::vector<std::string>& args, Options& o) {
         o.output = stem + ".annotated.pgn";
     }
     return "";
-}
-
-// The largest power of two of table slots that fits in the megabytes.
-uint32_t tableMaskFor(int megabytes) {
-    uint32_t slots = 1u << 14;
-    while (slots < HashTables::MAX_SLOTS &&
-           int64_t{slots} * 2 * static_cast<int64_t>(HashTables::BYTES_PER_SLOT) <= int64_t{megabytes} << 20)
-        slots *= 2;
-    return slots - 1;
 }
 
 std::string duration(double seconds) {
@@ -298,7 +290,7 @@ int runAnnotate(const std::vector<std::string>& args) {
         return 1;
     }
     // The tables every job's search shares.
-    const auto tables = std::make_unique<HashTables>(tableMaskFor(o.hashMb));
+    const auto tables = std::make_unique<HashTables>(tableSlotsFor(o.hashMb) - 1);
 
     run.reader = std::make_unique<SourceReader>(in);
     SourceGame first;

@@ -141,7 +141,7 @@ TEST_F(UciProtocolTest, Handshake) {
     EXPECT_EQ(
         handshake,
         (Lines{"id name Tolvane 1.31", "id author The Tolvane developers",
-               "option name Hash type spin default 2 min 1 max 51200", "option name Ponder type check default true",
+               "option name Hash type spin default 2 min 1 max 32769", "option name Ponder type check default true",
                "option name Threads type spin default 1 min 1 max " + std::to_string(maxSearchThreads()),
                "option name MultiPV type spin default 1 min 1 max 64",
                "option name Move Overhead type spin default 10 min 0 max 5000", "option name Clear Hash type button",
@@ -664,10 +664,10 @@ TEST_F(UciProtocolTest, BadOptionValuesAreRefusedAndGoodOnesAccepted) {
                   "setoption name MultiPV value 65", "setoption name Threads value two",
                   "setoption name Contempt value 4", "setoption value 3"});
     const Lines expected = {
-        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not '99999999'; ignored",
-        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not '-5'; ignored",
-        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not 'big'; ignored",
-        "info string setoption: Hash must be a number of megabytes from 1 to 51200, not ''; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 32769, not '99999999'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 32769, not '-5'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 32769, not 'big'; ignored",
+        "info string setoption: Hash must be a number of megabytes from 1 to 32769, not ''; ignored",
         "info string setoption: Ponder must be true or false, not 'maybe'; ignored",
         "info string setoption: Threads must be a number from 1 to " + std::to_string(maxSearchThreads()) +
             ", not '0'; ignored",
@@ -939,7 +939,7 @@ TEST_F(UciProtocolTest, ThreadPoolSurvivesResizingBetweenSearches) {
 // the engine searches with whatever it got, and the end of the input ends
 // it promptly even while it commits a table of gigabytes.
 TEST_F(UciProtocolTest, LargeHashIsGrantedOrCutWithANotice) {
-    for (const char* mb : {"51200"}) {
+    for (const char* mb : {"32769"}) {
         // The table is committed as it is set: gigabytes take seconds (one
         // size only: each takes up to three quarters of the free memory).
         const Lines reply = exchange({std::string("setoption name Hash value ") + mb}, milliseconds(120000));
@@ -958,7 +958,7 @@ TEST_F(UciProtocolTest, LargeHashIsGrantedOrCutWithANotice) {
         EXPECT_TRUE(contains(legalAfter(kStart, {"d2d4"}), words(lines->back())[1])) << lines->back();
     }
     exchange({"setoption name Hash value 1"});
-    engine->send("setoption name Hash value 51200");
+    engine->send("setoption name Hash value 32769");
     engine->closeInput();
     EXPECT_EQ(engine->waitForExit(milliseconds(5000)), 0);
 }

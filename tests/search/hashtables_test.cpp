@@ -23,9 +23,10 @@ TEST(HashTablesTest, SizeLinesForEveryTableSize) {
         uint32_t mask;
         const char* text;
     } cases[] = {
-        {65535, "Hashsize: 1600KB (65536 entries)\nPawnHashsize: 512 (65536 entries)\n"},
-        {16383, "Hashsize: 400KB (16384 entries)\nPawnHashsize: 128 (16384 entries)\n"},
-        {8388607, "Hashsize: 204800KB (8388608 entries)\nPawnHashsize: 65536 (8388608 entries)\n"},
+        {65535, "Hashsize: 1536KB (65536 entries)\nPawnHashsize: 512 (65536 entries)\n"},
+        {16383, "Hashsize: 384KB (16384 entries)\nPawnHashsize: 128 (16384 entries)\n"},
+        // The pawn table stops growing at 65536 slots.
+        {8388607, "Hashsize: 131584KB (8388608 entries)\nPawnHashsize: 512 (65536 entries)\n"},
     };
     for (auto c : cases) {
         HashTables t(c.mask);
@@ -78,6 +79,32 @@ TEST(HashTablesTest, StoreAndProbeRules) {
 
     t.clear();
     EXPECT_FALSE(t.probe(p, 1));
+}
+
+// After 255 searches the marks go round: every slot is made stale, yet keeps
+// its entry, which a probe still finds and any result may replace.
+TEST(HashTablesTest, MarksGoingRoundKeepEntriesButMakeThemStale) {
+    HashTables t(16383);
+    Position p;
+    setFromFen(p, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    t.store(p, 9, 321, 1, 5, 7, BOUND_EXACT);
+    p.hashKey = 1;  // a second entry, stored at the first slot
+    t.store(p, 4, 11, 1, 0, 0, BOUND_LOWER);
+    EXPECT_GT(t.fullPermille(), 0);
+    while (!t.markWouldWrap()) t.markAllStale();
+    t.markAllStale();
+    EXPECT_EQ(t.fullPermille(), 0);
+    ASSERT_TRUE(t.probe(p, 1));
+    EXPECT_EQ(t.probe(p, 1)->value, 11);
+    setFromFen(p, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    const auto e = t.probe(p, 1);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->value, 321);
+    EXPECT_EQ(e->remainingDepth, 9);
+    EXPECT_EQ(e->moveTo, 7);
+    t.markAllStale();
+    t.store(p, 1, 55, 1, 0, 0, BOUND_UPPER);
+    EXPECT_EQ(t.probe(p, 1)->value, 55);
 }
 
 // Clearing empties every table whatever the way the block is zeroed: a

@@ -20,8 +20,9 @@ test("UCI: Hash up to what fits in the module's heap, a table that size, and sea
     await engine.waitFor((l) => l === "uciok")
     const hash = engine.lines.find((l) => l.startsWith("option name Hash "))
     const max = Number(hash.match(/max (\d+)/)[1])
-    // 2 GB heap, three quarters for the tables, a power of two of 25-byte slots.
-    assert.equal(max, 800, hash)
+    // 2 GB heap, three quarters for the tables: a power of two of 16-byte
+    // slots and the pawn table's 512 KB.
+    assert.equal(max, 1025, hash)
     const threads = engine.lines.find((l) => l.startsWith("option name Threads "))
     assert.match(threads, /min 1 max [1-9]\d*$/)
     engine.send(`setoption name Hash value ${max}`)
