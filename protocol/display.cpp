@@ -107,7 +107,7 @@ std::string tableSizesText(const HashTables& tables) {
     const uint64_t pawnSlots = HashTables::pawnSlotsFor(slots);
     text += "Hashsize: " + std::to_string(HashTables::bytesFor(slots) / 1024) + "KB (" + std::to_string(slots) +
             " entries)\n";
-    text +=
-        "PawnHashsize: " + std::to_string((8 * pawnSlots) / 1024) + " (" + std::to_string(pawnSlots) + " entries)\n";
+    text += "PawnHashsize: " + std::to_string(pawnSlots * sizeof(PawnTable::Slot) / 1024) + " (" +
+            std::to_string(pawnSlots) + " entries)\n";
     return text;
 }

@@ -38,6 +38,12 @@ uint64_t identityBits(const Position& pos, uint8_t searchSide) {
 int8_t remainingOf(uint64_t data) { return static_cast<int8_t>(data >> REMAINING_SHIFT); }
 uint8_t markOf(uint64_t data) { return static_cast<uint8_t>(data >> MARK_SHIFT); }
 
+// Writes an entry's data and its check word.
+void writeSlot(TtSlot& slot, uint64_t data, uint32_t key) {
+    slot.data.store(data, std::memory_order_relaxed);
+    slot.check.store(data ^ key, std::memory_order_relaxed);
+}
+
 TtEntry decode(uint32_t key, uint64_t data) {
     TtEntry e;
     e.key = key;
@@ -158,8 +164,7 @@ void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value
         uint64_t{static_cast<uint16_t>(value)} | (uint64_t{static_cast<uint8_t>(remainingDepth)} << REMAINING_SHIFT) |
         (uint64_t{moveFrom} << FROM_SHIFT) | (uint64_t{moveTo} << TO_SHIFT) |
         (uint64_t{boundType & 3u} << BOUND_SHIFT) | identityBits(pos, searchSide) | (current << MARK_SHIFT);
-    slot.data.store(data, std::memory_order_relaxed);
-    slot.check.store(data ^ pos.hashKey, std::memory_order_relaxed);
+    writeSlot(slot, data, pos.hashKey);
 }
 
 std::optional<TtEntry> HashTables::probe(const Position& pos, uint8_t searchSide) {
@@ -174,8 +179,7 @@ std::optional<TtEntry> HashTables::probe(const Position& pos, uint8_t searchSide
     const uint64_t current = generation.load(std::memory_order_relaxed);
     if (markOf(data) != current) {
         data = (data & ~MARK_MASK) | (current << MARK_SHIFT);
-        slot.data.store(data, std::memory_order_relaxed);
-        slot.check.store(data ^ pos.hashKey, std::memory_order_relaxed);
+        writeSlot(slot, data, pos.hashKey);
     }
     return decode(pos.hashKey, data);
 }

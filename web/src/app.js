@@ -493,7 +493,8 @@ function renderGraph() {
 function renderLines() {
     const list = $("lines")
     list.replaceChildren()
-    const shown = linesToShow(state.lines, Number($("multipv").value))
+    const asked = Number($("multipv").value)
+    const shown = linesToShow(state.lines, asked)
     const top = shown[0]
     $("analysis-info").textContent = top
         ? `depth ${top.depth} · ${Math.round((top.nps || 0) / 1000)} kN/s`
@@ -519,8 +520,8 @@ function renderLines() {
     }
     // Empty rows keep the room of every line asked for, so that what lies
     // below does not jump down under the pointer as the lines come in.
-    const asked = state.mode === "analyse" ? Number($("multipv").value) : 0
-    while (list.children.length < asked) {
+    const rows = state.mode === "analyse" ? asked : 0
+    while (list.children.length < rows) {
         const item = document.createElement("li")
         item.className = "pending"
         item.textContent = "\u00a0"
