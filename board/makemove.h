@@ -144,6 +144,13 @@ static_assert(offsetof(Move, savedPawnHashKey) == offsetof(Move, savedHashKey) +
     ++pliesMade;
 }
 
+[[gnu::always_inline]] inline uint32_t Position::keyAfter(const Move& m) const {
+    const auto& z = zobrist::KEYS;
+    const int x = pieceAt(m.to);
+    const uint32_t taken = x != EMPTY ? z[m.to][x] : 0;
+    return hashKey ^ z[m.from][m.piece] ^ z[m.to][m.piece] ^ taken;
+}
+
 [[gnu::always_inline]] inline void Position::unmakeMove(Move* m) {
     using namespace makemove;
     const int f = m->from, t = m->to, p = m->piece;

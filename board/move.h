@@ -167,6 +167,21 @@ public:
         moves[head] = carried;
     }
 
+    // The move bestToFront would bring to the head, without moving any: the
+    // first in its scan with the highest score above 0, else the head.
+    Move peekBest() const {
+        const int head = count - 1;
+        int found = head;
+        int32_t best = 0;
+        for (int i = head - 1; i >= 0; --i) {
+            if (scores[i] > best) {
+                best = scores[i];
+                found = i;
+            }
+        }
+        return moves[found].toMove();
+    }
+
 private:
     static constexpr int INLINE_MOVES = 128;
 

@@ -17,7 +17,10 @@
 #include "board/piecesquare.h"
 #include "board/types.h"
 
-class Position {
+// Cache-line aligned: each search thread writes its own position at every
+// node, and a line shared with another thread's data would pass between
+// the processors at every write.
+class alignas(64) Position {
 public:
     Position();
 
@@ -83,6 +86,10 @@ public:
     }
     void makeMove(Move* m);
     void unmakeMove(Move* m);
+    // The key makeMove(m) would give, for an ordinary move or capture
+    // (castling's rook, the pawn taken en passant and a promotion left out):
+    // enough to ask for the reply's table slot before the move is made.
+    uint32_t keyAfter(const Move& m) const;
 
     // Attacks: men of the colour other than c that attack s.
     bool isAttacked(uint8_t c, int s) const;

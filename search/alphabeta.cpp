@@ -168,13 +168,17 @@ int16_t SearchState::alphaBeta(PlyEntry* ss, int16_t alpha, int16_t beta, uint8_
             continue;
         }
 
-        pos.makeMove(&m);
         // Ask for the slot the reply reads first: an alpha-beta reply probes
-        // the table, a quiescence reply starts with the evaluation.
-        if (ply + 1 < depth)
-            tables.prefetch(pos.hashKey);
-        else
-            tables.prefetchPawn(pos.pawnHashKey);
+        // the table (asked before the move is made, since finding a slot of a
+        // large table takes the processor long), a quiescence reply starts
+        // with the evaluation.
+        if (ply + 1 < depth) {
+            tables.prefetch(pos.keyAfter(m));
+            // And the next move's, which has the whole of this move's search to come.
+            if (legalFound && !list.isEmpty()) tables.prefetch(pos.keyAfter(list.peekBest()));
+        }
+        pos.makeMove(&m);
+        if (ply + 1 >= depth) tables.prefetchPawn(pos.pawnHashKey);
         repKeys[repCount++] = pos.hashKey;
 
         if (pos.leftInCheck()) {

@@ -108,8 +108,8 @@ private:
     LargeBlock block;
     TtSlot* entries = nullptr;
     // The current search's mark, changed when a search begins. Helpers of the
-    // last search may still be ending, and the annotation's jobs share the
-    // tables, so one search may begin while another runs: relaxed atomics.
+    // last search may still be ending, so one search may begin while another
+    // runs: relaxed atomics.
     std::atomic<uint8_t> generation{1};
 
     bool allocate(uint32_t slots, const GiveUp& giveUp = {});

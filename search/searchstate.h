@@ -66,7 +66,9 @@ struct PlyEntry {
     Killers killers;
 };
 
-class SearchState {
+// Cache-line aligned, for the same reason as the position: no line of a
+// search's state is shared with another thread's.
+class alignas(64) SearchState {
 public:
     // The search probes and stores tables, and so do the helpers it starts.
     explicit SearchState(HashTables& tables);

@@ -1,5 +1,5 @@
 // The annotation run: options and files, the jobs (each a search state of
-// its own on the shared tables), the games written in their order and
+// its own on tables of its own), the games written in their order and
 // flushed one by one, the progress line, and a clean end on Ctrl-C.
 #include "tools/annotate.h"
 
@@ -154,6 +154,11 @@ struct Run {
         std::atomic<int> done{0}, total{1};
     };
     std::unique_ptr<JobProgress[]> jobs;
+    // Each job's tables and search. Tables shared by jobs would cost more
+    // than they give: the jobs' games have little in common, each search's
+    // start would age the other's entries, and the two processors would
+    // take the tables' cache lines from each other.
+    std::vector<std::unique_ptr<HashTables>> tables;
     std::vector<std::unique_ptr<SearchState>> searches;
 };
 
@@ -203,6 +208,9 @@ void job(Run& run, int index) {
         progress.done = 0;
         progress.total = static_cast<int>(game.moves.size()) + 1;
         progress.game = number + 1;
+        // Every game begins on empty tables, so that what it gets does not
+        // depend on the games the job had before (nor on the number of jobs).
+        run.tables[index]->clear();
         const GameAnalysis analysis =
             analyseGame(game, search, run.options.settings, run.stop, [&](int done, int total) {
                 progress.total = total;
@@ -260,7 +268,7 @@ std::string annotateUsage() {
            "      -movetime ms     search time per position (default 1000)\n"
            "      -depth n         a fixed search depth per position instead\n"
            "      -threads n       threads per search (default 1)\n"
-           "      -hash mb         transposition table size (default 64)\n"
+           "      -hash mb         each job's transposition table size (default 64)\n"
            "      -jobs n          games analysed at once (default 1)\n"
            "      -report dir      an HTML report with an evaluation graph per game\n";
 }
@@ -289,9 +297,6 @@ int runAnnotate(const std::vector<std::string>& args) {
         std::cerr << "tolvane -annotate: the output '" << o.output << "' is the games file itself" << std::endl;
         return 1;
     }
-    // The tables every job's search shares.
-    const auto tables = std::make_unique<HashTables>(tableSlotsFor(o.hashMb) - 1);
-
     run.reader = std::make_unique<SourceReader>(in);
     SourceGame first;
     if (!run.reader->next(first)) {
@@ -323,7 +328,10 @@ int runAnnotate(const std::vector<std::string>& args) {
     run.progressLine = TOLVANE_ISATTY(2) != 0;
 
     run.jobs = std::make_unique<Run::JobProgress[]>(static_cast<std::size_t>(o.jobs));
-    for (int j = 0; j < o.jobs; ++j) run.searches.push_back(std::make_unique<SearchState>(*tables));
+    for (int j = 0; j < o.jobs; ++j) {
+        run.tables.push_back(std::make_unique<HashTables>(tableSlotsFor(o.hashMb) - 1));
+        run.searches.push_back(std::make_unique<SearchState>(*run.tables.back()));
+    }
     interruptSignal.store(false);
     const auto previousInt = std::signal(SIGINT, onInterrupt);
     const auto previousTerm = std::signal(SIGTERM, onInterrupt);

@@ -111,6 +111,20 @@ TEST_F(Annotate, MarksTheBlunderAndCopiesABrokenGameThrough) {
     EXPECT_NE(page.find("Not annotated: line 11: illegal move 2. Ke3"), std::string::npos);
 }
 
+// Each game starts on empty tables of its job's own, so the analysis is the
+// same whichever job takes a game and whatever it analysed before.
+TEST_F(Annotate, JobsDoNotChangeTheAnalysis) {
+    writeFile("games.pgn", std::string(QUEEN_LEFT) +
+                               "[Event \"Two\"]\n[Result \"*\"]\n\n1. d4 d5 2. c4 e6 3. Nc3 Nf6 4. Bg5 Be7 *\n\n"
+                               "[Event \"Three\"]\n[Result \"*\"]\n\n1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 Nf6 *\n\n"
+                               "[Event \"Four\"]\n[Result \"*\"]\n\n1. c4 e5 2. g3 Nf6 3. Bg2 Bc5 4. Qb3 Qe7 *\n");
+    run({"games.pgn", "-depth", "6", "-jobs", "1", "-o", "one.pgn"}, 0);
+    run({"games.pgn", "-depth", "6", "-jobs", "3", "-o", "three.pgn"}, 0);
+    const std::string one = readFile("one.pgn");
+    EXPECT_EQ(count(one, "[%eval "), 7 + 3 * 8);
+    EXPECT_EQ(one, readFile("three.pgn"));
+}
+
 TEST_F(Annotate, BadInvocationsLeaveNoFile) {
     writeFile("one.pgn", QUEEN_LEFT);
     writeFile("empty.pgn", "\n\n");
