@@ -3,8 +3,9 @@
 #   tests/hash_speed.sh ENGINE
 # 1. Nodes per second of "go movetime 3000" from the start position (UCI)
 #    with Hash 16 and with Hash 1024, each in a fresh engine right after the
-#    table was set, and their ratio: a table that is large should not make
-#    the first search slower.
+#    table was set, in ROUNDS (default 3) alternating rounds; the best of
+#    each and their ratio: a table that is large should not make the first
+#    search slower.
 # 2. Wall time of "setoption name Hash value 4096" + "isready", then of
 #    "ucinewgame" + "isready" with that table, on a fresh table and again
 #    after a one-second search has written into it.
@@ -18,7 +19,7 @@ fi
 [ -x "$1" ] || { echo "hash_speed: $1 is not an executable" >&2; exit 2; }
 
 python3 - "$1" <<'PY'
-import subprocess, sys, time
+import os, subprocess, sys, time
 
 engine = sys.argv[1]
 
@@ -71,12 +72,21 @@ def timed(e, *commands):
     e.ready()
     return time.monotonic() - start
 
-small, small_depth = nps(16)
-large, large_depth = nps(1024)
+# The two sizes take turns, ROUNDS times (default 3): a machine whose
+# speed drifts between runs (a shared or virtual one) only ever lowers a
+# figure, so the best of each size is compared, and each round's pair too.
+rounds = int(os.environ.get("ROUNDS", "3"))
 print("go movetime 3000, startpos")
-print("  Hash 16:   %10d nps (depth %d)" % (small, small_depth))
-print("  Hash 1024: %10d nps (depth %d)" % (large, large_depth))
-print("  ratio 1024/16: %.2f" % (large / small))
+best = {16: (0, 0), 1024: (0, 0)}
+for r in range(rounds):
+    small, large = nps(16), nps(1024)
+    print("  round %d: Hash 16 %10d nps (depth %d), Hash 1024 %10d nps (depth %d), ratio %.2f"
+          % (r + 1, small[0], small[1], large[0], large[1], large[0] / small[0]))
+    best[16] = max(best[16], small)
+    best[1024] = max(best[1024], large)
+print("  Hash 16:   %10d nps (depth %d), the best" % best[16])
+print("  Hash 1024: %10d nps (depth %d), the best" % best[1024])
+print("  ratio 1024/16: %.2f" % (best[1024][0] / best[16][0]))
 
 e = Engine()
 print("Hash 4096")
