@@ -89,6 +89,7 @@ public:
     // The key makeMove(m) would give, for an ordinary move or capture
     // (castling's rook, the pawn taken en passant and a promotion left out):
     // enough to ask for the reply's table slot before the move is made.
+    // makeMove keeps its own sum, which reads the square once for both.
     uint32_t keyAfter(const Move& m) const;
 
     // Attacks: men of the colour other than c that attack s.

@@ -154,12 +154,15 @@ struct Run {
         std::atomic<int> done{0}, total{1};
     };
     std::unique_ptr<JobProgress[]> jobs;
-    // Each job's tables and search. Tables shared by jobs would cost more
-    // than they give: the jobs' games have little in common, each search's
-    // start would age the other's entries, and the two processors would
-    // take the tables' cache lines from each other.
-    std::vector<std::unique_ptr<HashTables>> tables;
-    std::vector<std::unique_ptr<SearchState>> searches;
+    // Each job's search on tables of its own. Tables shared by jobs would
+    // cost more than they give: the jobs' games have little in common, and
+    // each search's start would age the other's entries.
+    struct JobSearch {
+        HashTables tables;
+        SearchState search{tables};
+        explicit JobSearch(uint32_t mask) : tables(mask) {}
+    };
+    std::vector<std::unique_ptr<JobSearch>> searches;
 };
 
 // Writes the finished games that are next in order; under the lock.
@@ -181,7 +184,8 @@ void writeReady(Run& run) {
 }
 
 void job(Run& run, int index) {
-    SearchState& search = *run.searches[index];
+    HashTables& tables = run.searches[index]->tables;
+    SearchState& search = run.searches[index]->search;
     const std::string annotator = std::string("Tolvane ") + TOLVANE_VERSION;
     const long window = 2L * run.options.jobs;
     for (;;) {
@@ -210,7 +214,7 @@ void job(Run& run, int index) {
         progress.game = number + 1;
         // Every game begins on empty tables, so that what it gets does not
         // depend on the games the job had before (nor on the number of jobs).
-        run.tables[index]->clear();
+        tables.clear();
         const GameAnalysis analysis =
             analyseGame(game, search, run.options.settings, run.stop, [&](int done, int total) {
                 progress.total = total;
@@ -328,10 +332,8 @@ int runAnnotate(const std::vector<std::string>& args) {
     run.progressLine = TOLVANE_ISATTY(2) != 0;
 
     run.jobs = std::make_unique<Run::JobProgress[]>(static_cast<std::size_t>(o.jobs));
-    for (int j = 0; j < o.jobs; ++j) {
-        run.tables.push_back(std::make_unique<HashTables>(tableSlotsFor(o.hashMb) - 1));
-        run.searches.push_back(std::make_unique<SearchState>(*run.tables.back()));
-    }
+    for (int j = 0; j < o.jobs; ++j)
+        run.searches.push_back(std::make_unique<Run::JobSearch>(tableSlotsFor(o.hashMb) - 1));
     interruptSignal.store(false);
     const auto previousInt = std::signal(SIGINT, onInterrupt);
     const auto previousTerm = std::signal(SIGTERM, onInterrupt);
@@ -350,7 +352,7 @@ int runAnnotate(const std::vector<std::string>& args) {
                 run.changed.notify_all();
             }
             if (run.stop)
-                for (auto& s : run.searches) s->abandon();
+                for (auto& s : run.searches) s->search.abandon();
             if (run.progressLine && ++ticks % 10 == 0) showProgress(run, false);
         }
     });
