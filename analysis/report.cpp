@@ -36,6 +36,8 @@ std::string reportHead(const std::string& title) {
            "td.name{text-align:left}thead th{color:#666;font-weight:normal}\n"
            "td.i{color:#b8860b}td.m{color:#d9650b}td.b{color:#c62828}\n"
            ".note{color:#666;font-size:13px;margin-top:8px}.skipped{color:#a33}\n"
+           // On a phone the summary table must fit the game's box.
+           "@media(max-width:480px){body{margin:12px}section{padding:10px}th,td{padding:4px 5px}}\n"
            "</style>\n</head>\n<body>\n<h1>" +
            escapeXml(title) + "</h1>\n";
 }
