@@ -135,23 +135,34 @@ void HashTables::clear() {
 }
 
 void HashTables::markAllStale() {
-    auto next = static_cast<uint8_t>(generation.load(std::memory_order_relaxed) + 1);
-    if (next == 0) {
-        // The marks have gone round: none may look like the new search's.
-        // Taking the mark out of both words keeps their XOR, so every slot
-        // keeps its entry. Another search may be storing meanwhile: the words
-        // are written one by one, and a slot caught between two writers only
-        // misses, as any torn slot does.
-        for (uint32_t i = 0; i <= mask; ++i) {
-            const uint64_t data = entries[i].data.load(std::memory_order_relaxed);
-            if ((data & MARK_MASK) == 0) continue;
-            entries[i].data.store(data & ~MARK_MASK, std::memory_order_relaxed);
-            entries[i].check.store(entries[i].check.load(std::memory_order_relaxed) ^ (data & MARK_MASK),
-                                   std::memory_order_relaxed);
-        }
-        next = 1;
-    }
+    const auto current = generation.load(std::memory_order_relaxed);
+    const auto next = static_cast<uint8_t>(current == 255 ? 1 : current + 1);
     generation.store(next, std::memory_order_relaxed);
+    // The first new mark of each half and 255 sweep nothing: the other 126
+    // marks of a half sweep a slice each.
+    if (next > 1 && next < HALF_MARK) sweepSlice(next - 2u);
+    if (next > HALF_MARK && next < 255) sweepSlice(next - HALF_MARK - 1u);
+}
+
+void HashTables::sweepSlice(uint32_t k) {
+    const uint64_t slots = uint64_t{mask} + 1;
+    const auto first = static_cast<uint32_t>(slots * k / SWEEP_SLICES);
+    const auto last = static_cast<uint32_t>(slots * (k + 1) / SWEEP_SLICES);
+    const bool currentIsHigh = generation.load(std::memory_order_relaxed) >= HALF_MARK;
+    // Taking the mark out of both words keeps their XOR, so every slot keeps
+    // its entry; and an old mark and none are alike to stores and probes, so
+    // no search sees the difference. Helpers of the last search may still be
+    // storing their own marks meanwhile: the words are written one by one,
+    // and a slot caught between two writers only misses, as any torn slot
+    // does.
+    for (uint32_t i = first; i < last; ++i) {
+        const uint64_t data = entries[i].data.load(std::memory_order_relaxed);
+        const uint8_t mark = markOf(data);
+        if (mark == 0 || (mark >= HALF_MARK) == currentIsHigh) continue;
+        entries[i].data.store(data & ~MARK_MASK, std::memory_order_relaxed);
+        entries[i].check.store(entries[i].check.load(std::memory_order_relaxed) ^ (data & MARK_MASK),
+                               std::memory_order_relaxed);
+    }
 }
 
 void HashTables::store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,

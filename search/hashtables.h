@@ -75,9 +75,12 @@ public:
     // A new search begins: every entry may be replaced until it is stored
     // or found again.
     void markAllStale();
-    // The next markAllStale goes round and clears every mark (no search may
-    // run then).
-    bool markWouldWrap() const { return generation.load(std::memory_order_relaxed) == 255; }
+    // The next markAllStale begins to take out the marks of the searches
+    // before the last few: no search of those may still be storing then.
+    bool markStartsSweep() const {
+        const uint8_t current = generation.load(std::memory_order_relaxed);
+        return current == 1 || current == HALF_MARK;
+    }
     void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
                uint8_t moveTo, uint32_t boundType);
     std::optional<TtEntry> probe(const Position& pos, uint8_t searchSide);
@@ -111,6 +114,16 @@ private:
     // last search may still be ending, so one search may begin while another
     // runs: relaxed atomics.
     std::atomic<uint8_t> generation{1};
+    // The marks run from 1 to 255 in two halves, 1-127 and 128-255. While
+    // the searches' marks are in one half, each new search takes the other
+    // half's marks out of one slice of the table, so that when the marks come
+    // round to a half none of its old marks is left: no search pays for a
+    // pass over the whole table.
+    static constexpr uint8_t HALF_MARK = 128;
+    static constexpr uint32_t SWEEP_SLICES = 126;
+
+    // Takes the marks of the half the current mark is not in out of slice k.
+    void sweepSlice(uint32_t k);
 
     bool allocate(uint32_t slots, const GiveUp& giveUp = {});
     // Allocates wanted slots or, when memory is short, fewer: the slots obtained.

@@ -36,9 +36,10 @@ SearchResult SearchState::think(const Position& game, const GameKeys& keys, cons
 
     // Step 3. Entries of earlier searches may be replaced from now on. The
     // helpers share the main search's tables; those of the last search may
-    // still be ending, which only the marks going round must wait for.
+    // still be ending, which only the start of a sweep of old marks must
+    // wait for.
     if (helperIndex == 0) {
-        if (tables.markWouldWrap()) waitForHelpers();
+        if (tables.markStartsSweep()) waitForHelpers();
         tables.markAllStale();
     }
     // A mate in n moves lies 2n - 1 plies deep; an iteration one ply deeper

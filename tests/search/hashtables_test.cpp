@@ -81,30 +81,43 @@ TEST(HashTablesTest, StoreAndProbeRules) {
     EXPECT_FALSE(t.probe(p, 1));
 }
 
-// After 255 searches the marks go round: every slot is made stale, yet keeps
-// its entry, which a probe still finds and any result may replace.
+// The searches' marks go round after 255 searches, and the old marks are
+// taken out a slice of the table at a time: over three rounds, no entry of
+// an earlier search ever looks like the current search's, wherever it lies
+// in the table, and every entry is kept.
 TEST(HashTablesTest, MarksGoingRoundKeepEntriesButMakeThemStale) {
     HashTables t(16383);
     Position p;
     setFromFen(p, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    t.store(p, 9, 321, 1, 5, 7, BOUND_EXACT);
-    p.hashKey = 1;  // a second entry, stored at the first slot
-    t.store(p, 4, 11, 1, 0, 0, BOUND_LOWER);
-    EXPECT_GT(t.fullPermille(), 0);
-    while (!t.markWouldWrap()) t.markAllStale();
-    t.markAllStale();
-    EXPECT_EQ(t.fullPermille(), 0);
-    ASSERT_TRUE(t.probe(p, 1));
-    EXPECT_EQ(t.probe(p, 1)->value, 11);
-    setFromFen(p, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    // Search s stores a deep entry in slot s (among the slots that
+    // fullPermille samples) and one in slot far(s) (spread over the rest).
+    const auto far = [](int s) { return 1000 + static_cast<uint32_t>(s) * 61 % 15384; };
+    constexpr int ROUND = 255;
+    for (int s = 0; s < 3 * ROUND; ++s) {
+        SCOPED_TRACE(s);
+        if (s > 0) t.markAllStale();
+        if (s >= ROUND) {
+            // The entry stored one round ago bears the current mark's
+            // number, yet it is stale: a shallower result replaces it.
+            p.hashKey = far(s - ROUND);
+            ASSERT_EQ(t.entryAt(p.hashKey).value, s - ROUND);  // read without a probe, which would mark it
+            t.store(p, 1, -1, 1, 0, 0, BOUND_UPPER);
+            EXPECT_EQ(t.probe(p, 1)->value, -1);
+        }
+        p.hashKey = static_cast<uint32_t>(s);
+        t.store(p, 9, static_cast<int16_t>(s), 1, 5, 7, BOUND_EXACT);
+        p.hashKey = far(s);
+        t.store(p, 9, static_cast<int16_t>(s), 1, 5, 7, BOUND_EXACT);
+        // Of the first 1000 slots, only slot s is this search's.
+        ASSERT_EQ(t.fullPermille(), 1);
+    }
+    // The first search's entry is still there, whole.
+    p.hashKey = 0;
     const auto e = t.probe(p, 1);
     ASSERT_TRUE(e);
-    EXPECT_EQ(e->value, 321);
+    EXPECT_EQ(e->value, 0);
     EXPECT_EQ(e->remainingDepth, 9);
     EXPECT_EQ(e->moveTo, 7);
-    t.markAllStale();
-    t.store(p, 1, 55, 1, 0, 0, BOUND_UPPER);
-    EXPECT_EQ(t.probe(p, 1)->value, 55);
 }
 
 // Clearing empties every table whatever the way the block is zeroed: a
