@@ -112,7 +112,7 @@ bool HashTables::allocate(uint32_t slots, const GiveUp& giveUp) {
     entries = reinterpret_cast<TtSlot*>(base);
     pawns.attach(reinterpret_cast<PawnTable::Slot*>(base + size_t{slots} * sizeof(TtSlot)), pawnSlotsFor(slots));
     mask = slots - 1;
-    generation.store(1, std::memory_order_relaxed);
+    restartMarks();
     return true;
 }
 
@@ -131,7 +131,12 @@ void HashTables::generateKeys() {
 // Clearing and marking run while no search does, so plain writes serve.
 void HashTables::clear() {
     block.clear();
+    restartMarks();
+}
+
+void HashTables::restartMarks() {
     generation.store(1, std::memory_order_relaxed);
+    highMarksLeft.store(false, std::memory_order_relaxed);
 }
 
 void HashTables::markAllStale() {
@@ -140,7 +145,11 @@ void HashTables::markAllStale() {
     generation.store(next, std::memory_order_relaxed);
     // The first new mark of each half and 255 sweep nothing: the other 126
     // marks of a half sweep a slice each.
-    if (next > 1 && next < HALF_MARK) sweepSlice(next - 2u);
+    if (next == HALF_MARK) highMarksLeft.store(true, std::memory_order_relaxed);
+    if (next > 1 && next < HALF_MARK && highMarksLeft.load(std::memory_order_relaxed)) {
+        sweepSlice(next - 2u);
+        if (next == HALF_MARK - 1) highMarksLeft.store(false, std::memory_order_relaxed);
+    }
     if (next > HALF_MARK && next < 255) sweepSlice(next - HALF_MARK - 1u);
 }
 

@@ -79,7 +79,7 @@ public:
     // before the last few: no search of those may still be storing then.
     bool markStartsSweep() const {
         const uint8_t current = generation.load(std::memory_order_relaxed);
-        return current == 1 || current == HALF_MARK;
+        return (current == 1 && highMarksLeft.load(std::memory_order_relaxed)) || current == HALF_MARK;
     }
     void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
                uint8_t moveTo, uint32_t boundType);
@@ -118,9 +118,15 @@ private:
     // the searches' marks are in one half, each new search takes the other
     // half's marks out of one slice of the table, so that when the marks come
     // round to a half none of its old marks is left: no search pays for a
-    // pass over the whole table.
+    // pass over the whole table. An emptied table holds no mark of the upper
+    // half until the marks reach it, so the searches of a game of fewer than
+    // 128 searches after "new" or "ucinewgame" sweep nothing.
     static constexpr uint8_t HALF_MARK = 128;
     static constexpr uint32_t SWEEP_SLICES = 126;
+    std::atomic<bool> highMarksLeft{false};
+
+    // An empty table: the marks start again from the first.
+    void restartMarks();
 
     // Takes the marks of the half the current mark is not in out of slice k.
     void sweepSlice(uint32_t k);
