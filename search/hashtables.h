@@ -75,8 +75,8 @@ public:
     // A new search begins: every entry may be replaced until it is stored
     // or found again.
     void markAllStale();
-    // The next markAllStale begins to take out the marks of the searches
-    // before the last few: no search of those may still be storing then.
+    // The next markAllStale begins to take old marks out of the table: no
+    // search of an earlier mark (a helper still ending) may store then.
     bool markStartsSweep() const {
         const uint8_t current = generation.load(std::memory_order_relaxed);
         return (current == 1 && highMarksLeft.load(std::memory_order_relaxed)) || current == HALF_MARK;
