@@ -8,7 +8,8 @@
 #    search slower.
 # 2. Wall time of "setoption name Hash value 4096" + "isready", then of
 #    "ucinewgame" + "isready" with that table, on a fresh table and again
-#    after a one-second search has written into it.
+#    after a one-second search has written into it; then the slowest and
+#    the median answer to "go depth 1" over 300 searches in a row.
 # Run it on a quiet machine; it needs about 4.5 GB of free memory.
 set -euo pipefail
 
@@ -97,5 +98,17 @@ e.send("go movetime 1000")
 e.wait_for("bestmove")
 print("  ucinewgame + isready (after go):   %.2f s" % timed(e, "ucinewgame"))
 print("  Clear Hash + isready:              %.2f s" % timed(e, "setoption name Clear Hash"))
+# Every search marks the table's entries stale; the marks go round after 255
+# searches. No search of a long game or analysis may stall on that.
+answers = []
+for i in range(300):
+    e.send("position startpos" + (" moves e2e4" if i % 2 else ""))
+    start = time.monotonic()
+    e.send("go depth 1")
+    e.wait_for("bestmove")
+    answers.append((time.monotonic() - start) * 1000)
+slowest = max(range(len(answers)), key=lambda i: answers[i])
+print("  300 searches in a row, go depth 1: slowest %.1f ms (search %d), median %.1f ms"
+      % (answers[slowest], slowest + 1, sorted(answers)[len(answers) // 2]))
 e.quit()
 PY
