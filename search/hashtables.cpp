@@ -139,25 +139,40 @@ void HashTables::restartMarks() {
     highMarksLeft.store(false, std::memory_order_relaxed);
 }
 
-void HashTables::markAllStale() {
-    const auto current = generation.load(std::memory_order_relaxed);
-    const auto next = static_cast<uint8_t>(current == 255 ? 1 : current + 1);
-    generation.store(next, std::memory_order_relaxed);
-    // The first new mark of each half and 255 sweep nothing: the other 126
-    // marks of a half sweep a slice each.
-    if (next == HALF_MARK) highMarksLeft.store(true, std::memory_order_relaxed);
-    if (next > 1 && next < HALF_MARK && highMarksLeft.load(std::memory_order_relaxed)) {
-        sweepSlice(next - 2u);
-        if (next == HALF_MARK - 1) highMarksLeft.store(false, std::memory_order_relaxed);
-    }
-    if (next > HALF_MARK && next < 255) sweepSlice(next - HALF_MARK - 1u);
+uint8_t HashTables::nextMark() const {
+    const uint8_t current = generation.load(std::memory_order_relaxed);
+    return static_cast<uint8_t>(current == 255 ? 1 : current + 1);
 }
 
-void HashTables::sweepSlice(uint32_t k) {
+std::optional<uint32_t> HashTables::sliceSweptBy(uint8_t mark) const {
+    // The first mark of each half and 255 sweep nothing; the other 126 marks
+    // of a half sweep a slice each, the upper half's old marks only once the
+    // table has some.
+    if (mark > 1 && mark < HALF_MARK) {
+        if (!highMarksLeft.load(std::memory_order_relaxed)) return std::nullopt;
+        return mark - 2u;
+    }
+    if (mark > HALF_MARK && mark < 255) return mark - HALF_MARK - 1u;
+    return std::nullopt;
+}
+
+bool HashTables::markStartsSweep() const { return sliceSweptBy(nextMark()) == 0u; }
+
+void HashTables::markAllStale() {
+    const uint8_t next = nextMark();
+    generation.store(next, std::memory_order_relaxed);
+    if (next == HALF_MARK) highMarksLeft.store(true, std::memory_order_relaxed);
+    const auto slice = sliceSweptBy(next);
+    if (!slice) return;
+    const bool upperHalf = next < HALF_MARK;
+    sweepSlice(*slice, upperHalf);
+    if (upperHalf && *slice + 1 == SWEEP_SLICES) highMarksLeft.store(false, std::memory_order_relaxed);
+}
+
+void HashTables::sweepSlice(uint32_t k, bool upperHalf) {
     const uint64_t slots = uint64_t{mask} + 1;
     const auto first = static_cast<uint32_t>(slots * k / SWEEP_SLICES);
     const auto last = static_cast<uint32_t>(slots * (k + 1) / SWEEP_SLICES);
-    const bool currentIsHigh = generation.load(std::memory_order_relaxed) >= HALF_MARK;
     // Taking the mark out of both words keeps their XOR, so every slot keeps
     // its entry; and an old mark and none are alike to stores and probes, so
     // no search sees the difference. Helpers of the last search may still be
@@ -167,7 +182,7 @@ void HashTables::sweepSlice(uint32_t k) {
     for (uint32_t i = first; i < last; ++i) {
         const uint64_t data = entries[i].data.load(std::memory_order_relaxed);
         const uint8_t mark = markOf(data);
-        if (mark == 0 || (mark >= HALF_MARK) == currentIsHigh) continue;
+        if (mark == 0 || (mark >= HALF_MARK) != upperHalf) continue;
         entries[i].data.store(data & ~MARK_MASK, std::memory_order_relaxed);
         entries[i].check.store(entries[i].check.load(std::memory_order_relaxed) ^ (data & MARK_MASK),
                                std::memory_order_relaxed);

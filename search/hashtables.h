@@ -77,10 +77,7 @@ public:
     void markAllStale();
     // The next markAllStale begins to take old marks out of the table: no
     // search of an earlier mark (a helper still ending) may store then.
-    bool markStartsSweep() const {
-        const uint8_t current = generation.load(std::memory_order_relaxed);
-        return (current == 1 && highMarksLeft.load(std::memory_order_relaxed)) || current == HALF_MARK;
-    }
+    bool markStartsSweep() const;
     void store(const Position& pos, int8_t remainingDepth, int16_t value, uint8_t searchSide, uint8_t moveFrom,
                uint8_t moveTo, uint32_t boundType);
     std::optional<TtEntry> probe(const Position& pos, uint8_t searchSide);
@@ -128,8 +125,13 @@ private:
     // An empty table: the marks start again from the first.
     void restartMarks();
 
-    // Takes the marks of the half the current mark is not in out of slice k.
-    void sweepSlice(uint32_t k);
+    // The mark after the current one: 255 is followed by 1 (0 is none).
+    uint8_t nextMark() const;
+    // The slice of the table that the search of this mark sweeps, if any.
+    std::optional<uint32_t> sliceSweptBy(uint8_t mark) const;
+    // Takes the marks of one half (the upper one, 128-255, or the lower) out
+    // of slice k.
+    void sweepSlice(uint32_t k, bool upperHalf);
 
     bool allocate(uint32_t slots, const GiveUp& giveUp = {});
     // Allocates wanted slots or, when memory is short, fewer: the slots obtained.

@@ -332,8 +332,8 @@ int runAnnotate(const std::vector<std::string>& args) {
     run.progressLine = TOLVANE_ISATTY(2) != 0;
 
     run.jobs = std::make_unique<Run::JobProgress[]>(static_cast<std::size_t>(o.jobs));
-    for (int j = 0; j < o.jobs; ++j)
-        run.searches.push_back(std::make_unique<Run::JobSearch>(tableSlotsFor(o.hashMb) - 1));
+    const uint32_t tableMask = tableSlotsFor(o.hashMb) - 1;
+    for (int j = 0; j < o.jobs; ++j) run.searches.push_back(std::make_unique<Run::JobSearch>(tableMask));
     interruptSignal.store(false);
     const auto previousInt = std::signal(SIGINT, onInterrupt);
     const auto previousTerm = std::signal(SIGTERM, onInterrupt);

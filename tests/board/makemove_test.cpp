@@ -53,6 +53,28 @@ TEST(MakeMoveTest, EveryMoveIsRestoredAndKeptInStep) {
     }
 }
 
+// keyAfter gives, before the move is made, the key makeMove gives, for every
+// move but castling, en passant and promotion (which it leaves out).
+TEST(MakeMoveTest, KeyAfterMatchesTheMadeMove) {
+    int checked = 0;
+    for (const char* fen : kFens) {
+        SCOPED_TRACE(fen);
+        Position pos;
+        setFromFen(pos, fen);
+        MoveList list = pos.legalMoves();
+        for (int k = 0; k < list.size(); ++k) {
+            Move m = list.at(k);
+            if (m.isCastling() || m.epCapture != 0 || m.promotion != 0) continue;
+            const uint32_t predicted = pos.keyAfter(m);
+            pos.makeMove(&m);
+            EXPECT_EQ(predicted, pos.hashKey) << m.toText();
+            pos.unmakeMove(&m);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
 TEST(MakeMoveTest, PawnDoubleStepAndKnightMove) {
     Position pos;
     pos.computeHashKeys();

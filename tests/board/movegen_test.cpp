@@ -163,8 +163,11 @@ TEST(OrderingTest, BestToFrontRules) {
     };
     for (const Case& c : cases) {
         auto list = build(c.in);
+        // peekBest names, without moving any, the move bestToFront brings.
+        const Move peeked = list->peekBest();
         list->bestToFront();
         EXPECT_EQ(scores(*list), c.out);
+        EXPECT_EQ(peeked.from, list->at(0).from);
         // Each score moved with its own move.
         for (int k = 0; k < list->size(); ++k) {
             const int at = static_cast<int>(c.in.size()) - list->at(k).from;
@@ -176,7 +179,10 @@ TEST(OrderingTest, BestToFrontRules) {
     // the head scores 0 and entry 250 scores 9.
     MoveList list;
     for (int i = 299; i >= 0; --i) list.add(i == 0 ? 0 : i == 250 ? 9 : 1, Move(i % 64 + 1, i / 64 + 1, 0, 0, 1));
+    const Move peeked = list.peekBest();
+    EXPECT_EQ(list.scoreAt(0), 0);  // nothing moved yet
     list.bestToFront();
+    EXPECT_TRUE(peeked.from == list.at(0).from && peeked.to == list.at(0).to);
     // Entry 1 took the head's place first, then entry 250 came to the head.
     const int expectedOrigin[] = {250, 0, 1};
     const int at[] = {0, 1, 250};
